@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "net/ascii_case.h"
 #include "net/mail_base64.h"
 #include "net/smtp_error.h"
 #include "platform/base/clock.h"
@@ -103,9 +104,10 @@ const char* MonthName(int month) {
 }
 
 void WriteAttachment(const std::string& path, const DataBlockSink& send) {
-    std::string name = "=?UTF-8?B?" + MailBase64Encode(AttachmentName(path)) + "?=";
-    send(std::string("--") + kMimeBoundary + "\r\n" + "Content-Type: application/x-msdownload; name=\"" +
-         name + "\"\r\n" + "Content-Transfer-Encoding: base64\r\n" +
+    const std::string fileName = AttachmentName(path);
+    std::string name = "=?UTF-8?B?" + MailBase64Encode(fileName) + "?=";
+    send(std::string("--") + kMimeBoundary + "\r\n" + "Content-Type: " + AttachmentType(fileName) +
+         "; name=\"" + name + "\"\r\n" + "Content-Transfer-Encoding: base64\r\n" +
          "Content-Disposition: attachment; filename=\"" + name + "\"\r\n" + "\r\n");
 
     File file = OpenForReading(path);
@@ -186,6 +188,14 @@ void WriteMessage(const MailContent& content, const DataBlockSink& send) {
     }
     for (const std::string& path : content.attachments) WriteAttachment(path, send);
     if (!content.attachments.empty()) send(std::string("\r\n--") + kMimeBoundary + "--\r\n");
+}
+
+const char* AttachmentType(std::string_view fileName) {
+    const size_t dot = fileName.rfind('.');
+    const std::string_view extension = dot == std::string_view::npos ? "" : fileName.substr(dot + 1);
+    if (EqualsIgnoringCase(extension, "jpg") || EqualsIgnoringCase(extension, "jpeg")) return "image/jpeg";
+    if (EqualsIgnoringCase(extension, "png")) return "image/png";
+    return "application/octet-stream";
 }
 
 std::string AttachmentName(std::string_view path) {

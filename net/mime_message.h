@@ -44,6 +44,11 @@ std::string BuildHeader(const MailContent& content);
 // Hands the header, the body and the attachments to `send` block by block.
 void WriteMessage(const MailContent& content, const DataBlockSink& send);
 
+// The type an attachment is labelled with, by the extension of its file name (in any case): the alarm's
+// photos as the pictures they are, so that a mail reader shows them and no filter takes them for a
+// program; any other file as plain bytes.
+const char* AttachmentType(std::string_view fileName);
+
 // The name an attachment is sent under: the part of its path after the last "/", or the whole path.
 std::string AttachmentName(std::string_view path);
 

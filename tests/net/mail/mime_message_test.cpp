@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -202,10 +203,19 @@ TEST_F(MimeMessage, AttachmentLinesHold54BytesEach) {
     }
 }
 
-TEST_F(MimeMessage, ThreeAttachmentsInOrderUnderTheirFileNames) {
+TEST_F(MimeMessage, AttachmentsGoInOrderUnderTheirFileNamesAndTheTypeOfTheirExtension) {
+    const struct {
+        std::string name, bytes, type;
+    } attachments[] = {
+        {"a b.jpg", "first", "image/jpeg"},
+        {"2.png", std::string(20000, 'z'), "image/png"},
+        {"3.JPEG", "third", "image/jpeg"},
+        {"notes.txt", "fourth", "application/octet-stream"},
+        {"jpg", "fifth", "application/octet-stream"},
+        {"photo.jpg.exe", "sixth", "application/octet-stream"},
+    };
     MailContent c = Basic();
-    std::string big(20000, 'z');
-    c.attachments = {WriteFile("a b.jpg", "first"), WriteFile("2.png", big), WriteFile("3.jpg", "third")};
+    for (const auto& a : attachments) c.attachments.push_back(WriteFile(a.name, a.bytes));
     std::string all = Joined(Blocks(c));
     const std::string boundary = std::string("--") + kMimeBoundary;
     std::vector<std::string> parts;
@@ -214,23 +224,22 @@ TEST_F(MimeMessage, ThreeAttachmentsInOrderUnderTheirFileNames) {
         parts.push_back(all.substr(at, next == std::string::npos ? std::string::npos : next - at));
         at = next;
     }
-    ASSERT_EQ(parts.size(), 5u);  // text part, three attachments, closing
-    EXPECT_EQ(parts[4], boundary + "--\r\n");
-    const std::string names[] = {"a b.jpg", "2.png", "3.jpg"};
-    const std::string contents[] = {"first", big, "third"};
-    for (int i = 0; i < 3; ++i) {
-        std::string word = "=?UTF-8?B?" + MailBase64Encode(names[i]) + "?=";
-        EXPECT_EQ(parts[i + 1].rfind(boundary + "\r\nContent-Type: application/x-msdownload; name=\"" + word +
+    ASSERT_EQ(parts.size(), std::size(attachments) + 2);  // text part, the attachments, closing
+    EXPECT_EQ(parts.back(), boundary + "--\r\n");
+    for (size_t i = 0; i < std::size(attachments); ++i) {
+        const auto& a = attachments[i];
+        std::string word = "=?UTF-8?B?" + MailBase64Encode(a.name) + "?=";
+        EXPECT_EQ(parts[i + 1].rfind(boundary + "\r\nContent-Type: " + a.type + "; name=\"" + word +
                                          "\"\r\nContent-Transfer-Encoding: base64\r\n"
                                          "Content-Disposition: attachment; filename=\"" +
                                          word + "\"\r\n\r\n",
                                      0),
                   0u)
-            << names[i];
+            << a.name;
         std::vector<size_t> lengths;
         std::string bytes;
         ReadPart(parts[i + 1], lengths, bytes);
-        EXPECT_EQ(bytes, contents[i]);
+        EXPECT_EQ(bytes, a.bytes);
     }
     EXPECT_EQ(AttachmentName("no-folder.jpg"), "no-folder.jpg");
 }

@@ -112,6 +112,38 @@ INSTANTIATE_TEST_SUITE_P(Methods, NpmSmtpRoutes,
                              return name;
                          });
 
+TEST_F(NpmSmtpPeer, PhotosArriveLabelledAsPicturesAndOtherFilesAsBytesInAMessageWithoutDefects) {
+    const struct {
+        std::string name, type;
+    } attachments[] = {
+        {"26-01-05 00-00-00 000 Email.jpg", "image/jpeg"},
+        {"door.jpeg", "image/jpeg"},
+        {"door.png", "image/png"},
+        {"door.avi", "application/octet-stream"},
+    };
+    EmailJob job;
+    FillJob(job, "starttls-login", 0);
+    job.AppendBody("Movement at the door");
+    std::string expected;
+    for (const auto& a : attachments) {
+        WriteText(photos + a.name, contents[0]);
+        job.AddAttachmentPath((photos + a.name).c_str());
+        expected += "attachment " + a.type + " " + a.name + "\n";
+    }
+    int before = servers.MessageCount();
+    ASSERT_EQ(job.SendNow(), 1);
+    ASSERT_EQ(servers.MessageCount(), before + 1);
+
+    // A strict parser's reading of what arrived: no defect line, and each part's type.
+    std::string report;
+    ASSERT_EQ(RunCommand({"python3", SmtpPeersFolder() + "mime_report.py",
+                          servers.MessageFolder(before + 1) + "raw.eml"},
+                         &report),
+              0)
+        << report;
+    EXPECT_EQ(report, expected);
+}
+
 TEST_F(NpmSmtpPeer, FailuresEndWithTheirCodes) {
     std::string big = folder.native() + "big.jpg";
     WriteText(big, "");
