@@ -24,11 +24,7 @@ LabelFit Wrap(const std::vector<std::wstring_view>& words, SIZE bounds, const Me
     std::wstring working(words.front());
     int extra = 0;
     for (size_t i = 0; i < words.size(); ++i) {
-        const size_t lastSpace = working.rfind(L' ');
-        if (lastSpace != std::wstring::npos && measure(working).cx > bounds.cx) {
-            working[lastSpace] = L'\n';
-            extra += kLabelLineGap;
-        }
+        if (BreakLastLineIfTooWide(working, bounds.cx, measure)) extra += kLabelLineGap;
         if (i + 1 < words.size()) (working += L' ') += words[i + 1];
     }
     const SIZE wrapped = measure(working);
@@ -46,6 +42,15 @@ LabelFit FitLabel(std::wstring_view text, SIZE bounds, const MeasureFunction& me
     const int lineFeeds = int(std::count(text.begin(), text.end(), L'\n'));
     const int height = std::max(measured.cy + kLabelLineGap * lineFeeds, kLabelMinimumHeight);
     return LabelFit{SIZE{CutTo(measured.cx, bounds.cx), CutTo(height, bounds.cy)}, std::nullopt};
+}
+
+bool BreakLastLineIfTooWide(std::wstring& text, int width, const MeasureFunction& measure) {
+    const size_t lineStart = text.rfind(L'\n') + 1;  // 0 when there is no line feed yet
+    const size_t space = text.rfind(L' ');
+    if (space == std::wstring::npos || space < lineStart) return false;
+    if (measure(std::wstring_view(text).substr(lineStart)).cx <= width) return false;
+    text[space] = L'\n';
+    return true;
 }
 
 std::vector<std::wstring_view> LabelLines(std::wstring_view text) {

@@ -30,6 +30,11 @@ struct LabelFit {
 // with 5 pixels per line feed, at least 14 high; either side is cut to a bounded side that is smaller.
 LabelFit FitLabel(std::wstring_view text, SIZE bounds, const MeasureFunction& measure, bool mayWrap);
 
+// Breaks the line being built, the text after its last line feed, at its last space when that line is
+// wider than `width`; true when it broke. Only that line is measured: lines ended before, such as a single
+// word too wide for the width that stays whole on its own line, do not break the words after them.
+bool BreakLastLineIfTooWide(std::wstring& text, int width, const MeasureFunction& measure);
+
 // The lines a label paints: the text split at line feeds, where consecutive line feeds make no empty line.
 std::vector<std::wstring_view> LabelLines(std::wstring_view text);
 

@@ -42,14 +42,7 @@ Wrapped Wrap(std::wstring_view text, int width, const MeasureFunction& measure) 
         out.text += word;
         afterBreak = false;
         breaksInRun = 0;
-        // Only the line being built can have grown too wide; it breaks at its last space.
-        const size_t lineStart = out.text.rfind(L'\n') + 1;  // 0 when there is no line feed yet
-        const size_t space = out.text.rfind(L' ');
-        if (space != std::wstring::npos && space >= lineStart &&
-            measure(std::wstring_view(out.text).substr(lineStart)).cx > width) {
-            out.text[space] = L'\n';
-            out.extraHeight += kMessageLineGap;
-        }
+        if (BreakLastLineIfTooWide(out.text, width, measure)) out.extraHeight += kMessageLineGap;
     }
     return out;
 }

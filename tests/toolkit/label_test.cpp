@@ -57,6 +57,9 @@ TEST(LabelFitTest, ATooWideTextWrapsAtSpacesAndGrowsFivePixelsPerBreak) {
         {L"aaaa bbbb cccc dddd", {100, 20}, L"aaaa bbbb\ncccc dddd", {90, 20}},
         // A word wider than the label stays whole; the label becomes as wide as it.
         {L"abcdefghijkl xy", {100, 0}, L"abcdefghijkl\nxy", {120, 37}},
+        // Only the line being built is measured: the words after a too wide one share lines again.
+        {L"abcdefghijkl xy zw vu", {100, 0}, L"abcdefghijkl\nxy zw vu", {120, 37}},
+        {L"ab cd abcdefghijkl ef gh", {100, 0}, L"ab cd\nabcdefghijkl\nef gh", {120, 58}},
     };
     for (const auto& c : cases) {
         const LabelFit fit = FitLabel(c.text, c.bounds, Measure, true);
