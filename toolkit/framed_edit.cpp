@@ -66,6 +66,11 @@ public:
                 SetTextColor(HDC(wParam), kText);
                 SetBkColor(HDC(wParam), kBackground);
                 return reinterpret_cast<LRESULT>(background_.get());
+            case WM_ENABLE:
+                // The inner edit greys its text while the field is disabled, but hears nothing of the
+                // field's change: it repaints now rather than at its next change of text.
+                InvalidateRect(inner_, nullptr, FALSE);
+                break;
             case WM_LBUTTONDOWN:
             case WM_RBUTTONDOWN:
                 // A press on the frame, or on the cue text, brings the caret back.

@@ -4,7 +4,7 @@
 // edited. The field's text lives in the inner edit: WM_SETTEXT, WM_GETTEXT (so SetWindowTextW and
 // GetWindowTextW), WM_GETTEXTLENGTH and the edit messages below are passed on to it. Every notification of
 // the inner edit reaches the parent as WM_COMMAND with MAKEWPARAM(the field's id, the EN_ code) and the
-// field's own window.
+// field's own window. A disabled field shows its text in the system's grey.
 
 #include "platform/ui/edit.h"
 #include "platform/ui/messages.h"

@@ -102,6 +102,9 @@ void Paint(HWND hwnd, const EditState& s) {
                                                       reinterpret_cast<WPARAM>(dc),
                                                       reinterpret_cast<LPARAM>(hwnd)));
     if (!brush) brush = GetSysColorBrush(editable ? COLOR_WINDOW : COLOR_BTNFACE);
+    // A disabled edit keeps the parent's background but always greys its text, so that the user sees it
+    // takes no input whatever colours the parent chose.
+    if (!enabled) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
     RECT client;
     GetClientRect(hwnd, &client);
     FillRect(dc, &client, brush);

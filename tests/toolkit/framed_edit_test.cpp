@@ -11,7 +11,7 @@ namespace kestrova::uitest {
 namespace {
 
 using Notices = std::vector<std::string>;
-constexpr COLORREF kBackground = RGB(243, 243, 243), kCue = RGB(155, 155, 157);
+constexpr COLORREF kBackground = RGB(243, 243, 243), kCue = RGB(155, 155, 157), kText = RGB(70, 70, 72);
 
 class FramedEditTest : public ToolkitTest {
 protected:
@@ -122,6 +122,29 @@ TEST_F(FramedEditTest, StyleBitsAreAddedAndRemovedOnTheInnerEdit) {
     EXPECT_EQ(InnerStyle() & (ES_PASSWORD | ES_CENTER), ES_PASSWORD | ES_CENTER);
     SendMessageW(edit, kEditStyleBits, 0, ES_PASSWORD);
     EXPECT_EQ(InnerStyle() & (ES_PASSWORD | ES_CENTER), ES_CENTER);
+}
+
+TEST_F(FramedEditTest, ADisabledFieldShowsItsTextInTheSystemsGreyOnTheFieldsBackground) {
+    constexpr COLORREF kGreyText = RGB(109, 109, 109);
+    HWND enabled = Make(L"kestrova");
+    HWND enabledInner = inner;
+    HWND disabled = CreateDialogEdit(parent, L"kestrova", 10, 20, 80, 200, 37, 0, 0);
+    HWND disabledInner = GetDlgItem(disabled, kInnerEditId);
+    PumpMessages();
+    EnableWindow(disabled, FALSE);  // as a window locks a field: the frame, not the edit inside it
+    PumpMessages();
+    const RECT all{0, 0, 186, 18};
+    const int ink = CountPixels(enabledInner, all, kText);
+    EXPECT_GT(ink, 20);
+    EXPECT_EQ(CountPixels(enabledInner, all, kGreyText), 0);
+    EXPECT_EQ(CountPixels(disabledInner, all, kGreyText), ink);  // the same text, all of it grey
+    EXPECT_EQ(CountPixels(disabledInner, all, kText), 0);
+    EXPECT_EQ(ReadPixel(disabledInner, 150, 5), kBackground);
+
+    EnableWindow(disabled, TRUE);
+    PumpMessages();
+    EXPECT_EQ(CountPixels(disabledInner, all, kText), ink);
+    EXPECT_EQ(CountPixels(enabled, RECT{0, 0, 200, 37}, kGreyText), 0);
 }
 
 TEST_F(FramedEditTest, TheFieldIsALightGreyBoxWithAFrameAndSoftenedCorners) {

@@ -16,6 +16,7 @@ namespace {
 constexpr int kEditId = 7;
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kGreyText = RGB(109, 109, 109);  // the system's grey text
 
 void WithKey(UINT modifier, const std::function<void()>& keys) {
     KeyDown(modifier);
@@ -542,6 +543,10 @@ TEST_F(EditTest, TheParentChoosesTheColours) {
     EnableWindow(edit, FALSE);  // a disabled edit asks for the colours of a static text
     PumpMessages();
     EXPECT_EQ(asked.back(), WM_CTLCOLORSTATIC);
+    // and keeps the parent's background, but greys its text whatever colour the parent set
+    EXPECT_EQ(ReadPixel(edit, 150, 8), face);
+    EXPECT_NE(InkedColumns(edit, kGreyText).first, -1);
+    EXPECT_EQ(InkedColumns(edit, ink).first, -1);
 
     parent->answer = nullptr;
     EnableWindow(edit, TRUE);
