@@ -118,12 +118,19 @@ void MessageExWindow::OnCreate() {
 
 // A modal box stands centred on its owner, any other in the middle of the screen.
 void MessageExWindow::PlaceOnScreen(SIZE box) {
-    RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    POINT at;
     const HWND owner = GetParent(window_);
-    if (params_.modal && owner) GetWindowRect(owner, &area);
-    const int x = area.left + (area.right - area.left - box.cx) / 2;
-    const int y = area.top + (area.bottom - area.top - box.cy) / 2;
-    SetWindowPos(window_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (params_.modal && owner) {
+        RECT area;
+        GetWindowRect(owner, &area);
+        at = {area.left + (area.right - area.left - box.cx) / 2,
+              area.top + (area.bottom - area.top - box.cy) / 2};
+    } else {
+        // The screen's middle less half the box, each halved on its own: for a box of odd width that is a
+        // pixel right of where halving their difference would put it.
+        at = {GetSystemMetrics(SM_CXSCREEN) / 2 - box.cx / 2, GetSystemMetrics(SM_CYSCREEN) / 2 - box.cy / 2};
+    }
+    SetWindowPos(window_, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void MessageExWindow::MakeControls(SIZE box) {

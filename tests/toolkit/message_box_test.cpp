@@ -176,18 +176,25 @@ TEST_F(MessageBoxTest, AModalBoxStandsCentredOnItsOwnerAndOnlyStyleZeroCanBeNonM
     EXPECT_EQ(Box(), nullptr);
     EXPECT_EQ(ShowMessageExCustom(parent, L"Delete?", nullptr), 0);
 
+    // On the screen the middle and the half box are each rounded down: an odd width shows the difference.
     ui::SetScreenSize(1280, 800);
-    EXPECT_EQ(ShowMessageEx(parent, L"Recording started.", kMessageOkStyle, kMessageInformation, 0), 1);
-    HWND box = Box();
-    ASSERT_NE(box, nullptr);
-    EXPECT_TRUE(IsWindowVisible(box));
-    EXPECT_EQ(GetParent(box), nullptr);
-    EXPECT_TRUE(IsWindowEnabled(parent));
-    const RECT r = PlaceOf(box);
-    EXPECT_EQ(r.left, 640 - (r.right - r.left) / 2);
-    EXPECT_EQ(r.top, 400 - (r.bottom - r.top) / 2);
-    Press(box, kMessageOkId);
-    EXPECT_FALSE(IsWindow(box));
+    bool oddWidth = false;
+    for (const wchar_t* text : {L"Recording started.", L"Recording started!", L"Recording stopped."}) {
+        EXPECT_EQ(ShowMessageEx(parent, text, kMessageOkStyle, kMessageInformation, 0), 1);
+        HWND box = Box();
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(IsWindowVisible(box));
+        EXPECT_EQ(GetParent(box), nullptr);
+        EXPECT_TRUE(IsWindowEnabled(parent));
+        const RECT r = PlaceOf(box);
+        const int width = r.right - r.left;
+        oddWidth = oddWidth || width % 2 == 1;
+        EXPECT_EQ(r.left, 640 - width / 2) << width;
+        EXPECT_EQ(r.top, 400 - (r.bottom - r.top) / 2);
+        Press(box, kMessageOkId);
+        EXPECT_FALSE(IsWindow(box));
+    }
+    EXPECT_TRUE(oddWidth) << "no text gave a box of odd width";
 }
 
 TEST_F(MessageBoxTest, TheBoxIsSizedToItsWrappedTextAndShowsEachLine) {
