@@ -101,9 +101,8 @@ TEST_F(MainWindowNotifyTest, EachStateBitShowsOnItsButtonForTheSelectedDeviceAlo
         PumpMessages();
         EXPECT_EQ(Skin(c.button), off + (on ? -1 : 1));
     }
-    // Powered off: the mark goes to 0 and the item shows the off icon.
+    // Powered off: the item shows the off icon.
     EXPECT_EQ(Icon(1), kCameraOffIcon);
-    EXPECT_EQ(LevelMark(), 0);
 
     // An argument of several bits changes nothing.
     porch->SetState(kStatePowered | kStateMonitoring, 1);
@@ -113,6 +112,21 @@ TEST_F(MainWindowNotifyTest, EachStateBitShowsOnItsButtonForTheSelectedDeviceAlo
     // Nor does a device that is gone.
     Post(nullptr, kNotifyState, kStatePowered);
     EXPECT_EQ(Skin(kPowerButtonId), 5633);
+}
+
+TEST_F(MainWindowNotifyTest, PoweringOffTheSelectedDeviceTakesItsLevelMarkBackToZero) {
+    porch->SetTolerance(10);  // marks without an alarm
+    gate->SetTolerance(10);
+    porch->SetState(kStatePowered, 1);
+    gate->SetState(kStatePowered, 1);
+    Post(porch, kNotifyLevel, 6);
+    ASSERT_EQ(LevelMark(), 6);
+    gate->SetState(kStatePowered, 0);  // not the selected device: its mark stays
+    PumpMessages();
+    EXPECT_EQ(LevelMark(), 6);
+    porch->SetState(kStatePowered, 0);
+    PumpMessages();
+    EXPECT_EQ(LevelMark(), 0);
 }
 
 TEST_F(MainWindowNotifyTest, AnAlarmOpensTheChosenViewWhenPreviewIsOnAndAlwaysShowsTheAlarmIcon) {

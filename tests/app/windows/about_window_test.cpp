@@ -61,7 +61,9 @@ TEST_F(AboutWindowTest, TheEmblemAndBothLinesStandCentredOnTheWindow) {
                         << p.x << "," << p.y;
             }
             ReleaseDC(window, dc);
-            EXPECT_EQ(169 + 108 / 2, kWidth / 2);
+            // The emblem's rows show nothing but the emblem, its margins even on both sides.
+            const auto [emblemLeft, emblemRight] = InkColumns(window, 110, 110 + 91);
+            EXPECT_EQ(emblemLeft + emblemRight, kWidth - 1);
             for (const int top : {225, 245}) {
                 const auto [left, right] = InkColumns(window, top, top + 20);
                 ASSERT_LT(left, right) << "no text in the line at " << top;
