@@ -3,6 +3,7 @@
 // window (main_window_records.cpp). Every command gives the focus back to the device list.
 #include "app/main_window.h"
 #include "app/main_window_controls.h"
+#include "app/message_texts.h"
 #include "app/registry_values.h"
 #include "app/windows/device_prop_window.h"
 #include "app/windows/devices_window.h"
@@ -18,17 +19,6 @@
 
 namespace kestrova {
 namespace {
-
-constexpr wchar_t kStorageHintText[] =
-    L"To go to the storage folder, click on the main menu button on the top right corner, and select Open "
-    L"Storage Folder.";
-constexpr wchar_t kStreamingHintText[] =
-    L"To go to the streaming webpage, click on the main menu button on the top right corner, and select Open "
-    L"Streaming Webpage.";
-constexpr wchar_t kMaskingHintText[] =
-    L"Masking is more effective if you have a fixed camera, rather than a PTZ (pan, tilt, zoom) camera that "
-    L"will be moving and capturing different areas at different times. If you are using a PTZ, you can use "
-    L"the camera setting to give horizontal and/or vertical limits for the potential field of view.";
 
 constexpr int kToBePublished = -1;
 

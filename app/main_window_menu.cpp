@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "app/main_window.h"
+#include "app/message_texts.h"
 #include "app/own_windows.h"
 #include "app/program_pages.h"
 #include "app/windows/about_window.h"
@@ -113,8 +114,7 @@ void MainWindow::OnMenuCommand(int id) {
 void MainWindow::OpenStreamingPage() {
     const WebServerSettings* server = streaming_.settings.get();
     if (!IsStreaming() || server == nullptr) {
-        ShowMessageEx(window_, L"The streaming is currently offline.", kMessageOkStyle, kMessageInformation,
-                      1);
+        ShowMessageEx(window_, kStreamingOfflineText, kMessageOkStyle, kMessageInformation, 1);
         return;
     }
     std::wstring address = FromUtf8Field(server->bindAddress, sizeof server->bindAddress);

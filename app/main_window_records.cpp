@@ -7,6 +7,7 @@
 
 #include "app/main_window.h"
 #include "app/main_window_controls.h"
+#include "app/message_texts.h"
 #include "app/windows/alarm_window.h"
 #include "app/windows/mask_window.h"
 #include "app/windows/power_window.h"
@@ -119,7 +120,7 @@ int MainWindow::EditAlarmActions(Device* device) {
 int MainWindow::EditMasks(Device* device) {
     const std::optional<FrameSize> size = PictureOf(device->GetFrameSize());
     if (!size) {
-        ShowMessageEx(window_, L"An error occurred.", kMessageOkStyle, kMessageError, 1);
+        ShowMessageEx(window_, kErrorOccurredText, kMessageOkStyle, kMessageError, 1);
         return 0;
     }
     // 640 and 320 pixels of 3 bytes make rows that need no padding.

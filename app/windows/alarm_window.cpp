@@ -3,6 +3,7 @@
 #include <cwchar>
 #include <string>
 
+#include "app/message_texts.h"
 #include "app/windows/alarm_layout.h"
 #include "app/windows/email_window.h"
 #include "app/windows/property_frame.h"
@@ -19,12 +20,6 @@ using namespace alarm;
 // The file to run, as long as the record keeps it.
 constexpr int kFileBufferCapacity = kRunFileCapacity - 1;
 constexpr wchar_t kNone[] = L"None";
-constexpr wchar_t kFileTooLong[] =
-    L"The path of the chosen file is too long: it may have at most 1000 characters.<nl>Please choose a file "
-    L"with a shorter path.";
-
-constexpr wchar_t kFileNotOpened[] =
-    L"The file to run could not be opened. It may have been moved or deleted.";
 
 int32_t Flag(bool on) {
     return on ? 1 : 0;
@@ -82,7 +77,7 @@ public:
                 OnChooseFile();
                 return;
             case kFileLinkId:
-                if (!ShellOpen(file_)) frame_.ShowMessage(kFileNotOpened, kMessageWarning);
+                if (!ShellOpen(file_)) frame_.ShowMessage(kFileNotOpenedText, kMessageWarning);
                 return;
             case kSendEmailId:
                 OnSendEmail();
@@ -162,7 +157,7 @@ private:
         if (GetOpenFileNameW(&open))
             file_ = buffer;
         else if (CommDlgExtendedError() == FNERR_BUFFERTOOSMALL)
-            frame_.ShowMessage(kFileTooLong, kMessageWarning);
+            frame_.ShowMessage(kFileTooLongText, kMessageWarning);
     }
 
     // After "Send an email" toggled: ticking it asks for the settings first, and stays ticked only when

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/main_window.h"
+#include "app/message_texts.h"
 #include "app/windows/bottom_buttons.h"
 #include "app/windows/control_table.h"
 #include "app/windows/property_frame.h"

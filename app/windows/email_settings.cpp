@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "app/message_texts.h"
 #include "engine/device.h"
 #include "platform/base/text.h"
 
@@ -11,9 +12,6 @@ namespace {
 
 constexpr int32_t kLowestPort = 1, kHighestPort = 65535;
 constexpr size_t kLongestPortText = 5;
-
-constexpr wchar_t kMissing[] = L"Some required information is missing or incomplete.";
-constexpr wchar_t kBadPort[] = L"The port must be a number from 1 to 65535.";
 
 // The port text's value, or nothing when it is not a number the edit could hold.
 std::optional<int32_t> PortValue(std::wstring_view text) {
@@ -52,9 +50,9 @@ int MatchingProvider(const EmailSettings& settings) {
 
 std::optional<std::wstring> CheckEmailFields(const EmailFields& f) {
     for (const std::wstring* text : {&f.host, &f.port, &f.user, &f.password, &f.sender, &f.recipient})
-        if (text->empty()) return kMissing;
+        if (text->empty()) return kMissingInformationText;
     const std::optional<int32_t> port = PortValue(f.port);
-    if (!port || *port < kLowestPort || *port > kHighestPort) return kBadPort;
+    if (!port || *port < kLowestPort || *port > kHighestPort) return kBadPortText;
     const std::pair<const std::wstring*, const wchar_t*> texts[] = {
         {&f.host, L"Hostname"}, {&f.user, L"SMTP User"},      {&f.password, L"SMTP Password"},
         {&f.sender, L"Sender"}, {&f.recipient, L"Recipient"},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/message_texts.h"
 #include "app/windows/box_drag.h"
 #include "app/windows/control_table.h"
 #include "app/windows/property_frame.h"
@@ -27,9 +28,6 @@ constexpr ControlSpec kControls[] = {
     {ControlKind::Heading, 1038, L"Schedule", 19, 209, 300, 18},
     {ControlKind::Label, 1039, L"Set the time to automatically perform specified actions.", 37, 237, 500, 18},
 };
-
-constexpr wchar_t kNoActions[] = L"Select which actions are scheduled.";
-constexpr wchar_t kNoTime[] = L"Set the time to automatically perform specified actions.";
 
 // The grid skin: a day strip (blue band for the letter, hour numbers, grey quarter bars), then the pieces
 // drawn over it.
@@ -117,11 +115,11 @@ private:
         options_->monitoring = IsChecked(Window(), kMonitoringId) ? 1 : 0;
         options_->streaming = IsChecked(Window(), kStreamingId) ? 1 : 0;
         if (!options_->monitoring && !options_->streaming) {
-            frame_.ShowMessage(kNoActions, kMessageInformation);
+            frame_.ShowMessage(kNoScheduledActionsText, kMessageInformation);
             return;
         }
         if (std::all_of(edit_.begin(), edit_.end(), [](uint16_t word) { return word == 0; })) {
-            frame_.ShowMessage(kNoTime, kMessageInformation);
+            frame_.ShowMessage(kNoScheduledTimeText, kMessageInformation);
             return;
         }
         if (options_->grid) *options_->grid = edit_;

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "app/app_settings.h"
+#include "app/message_texts.h"
 #include "app/windows/control_table.h"
 #include "app/windows/property_frame.h"
 #include "platform/base/files.h"
@@ -30,16 +31,6 @@ constexpr ControlSpec kControls[] = {
     {ControlKind::Link, kOpenFolderId, L"Open storage folder", 37, 259, 509, 14, kLinkIcon},
     {ControlKind::Link, kSelectFolderId, L"Select storage folder", 37, 284, 509, 14, kLinkIcon},
 };
-
-constexpr wchar_t kRestartQuestion[] =
-    L"For the changes to take effect you will need to restart the program.\n \nSave and close the program?";
-constexpr wchar_t kFolderTooLong[] =
-    L"The path of the chosen folder is too long for the storage folder.<nl>Please choose a folder with a "
-    L"shorter path.";
-
-constexpr wchar_t kFolderNotOpened[] =
-    L"The storage folder could not be opened.<nl>Its parent folder may be gone, or no file manager is "
-    L"installed.";
 
 // The AppSettings fields the window edits, in the order of kOptionIds.
 std::array<int32_t*, 4> OptionFields(AppSettings& settings) {
@@ -121,7 +112,7 @@ private:
         const std::wstring* folder = StorageFolder();
         if (!folder || folder->empty()) return;
         CreateFolder(*folder);
-        if (!ShellOpen(*folder)) frame_.ShowMessage(kFolderNotOpened, kMessageWarning);
+        if (!ShellOpen(*folder)) frame_.ShowMessage(kFolderNotOpenedText, kMessageWarning);
     }
 
     void OnSelectFolder() {
@@ -136,10 +127,11 @@ private:
         const std::optional<std::wstring> folder =
             SHGetPathFromIDListW(chosen.list, path) ? StorageFolderFor(path) : std::nullopt;
         if (!folder) {
-            frame_.ShowMessage(kFolderTooLong, kMessageWarning);
+            frame_.ShowMessage(kFolderTooLongText, kMessageWarning);
             return;
         }
-        const int answer = ShowMessageEx(Window(), kRestartQuestion, kMessageYesNoStyle, kMessageQuestion, 1);
+        const int answer =
+            ShowMessageEx(Window(), kSettingsRestartQuestion, kMessageYesNoStyle, kMessageQuestion, 1);
         if ((answer & 0xFF) != kMessageYes) return;
         *StorageFolder() = *folder;
         OnOk(kSettingsRestart);

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "app/message_texts.h"
 #include "platform/base/text.h"
 
 namespace kestrova {
@@ -12,11 +13,6 @@ constexpr size_t kLongestPortText = 5;
 constexpr wchar_t kFrameSubfolder[] = L"Server/";
 static_assert(sizeof(WebServerSettings::bindAddress) > kStreamAddressBytes);
 static_assert(sizeof(WebServerSettings::password) > kStreamPasswordBytes);
-
-constexpr wchar_t kBadPort[] = L"The port must be a number from 1 to 65535.";
-constexpr wchar_t kLongPassword[] =
-    L"The password is too long. It may take 20 bytes, and each letter with an accent or of another alphabet "
-    L"takes two to four of them.";
 
 // The port text's value, or nothing when it is not a number the edit could hold.
 std::optional<int32_t> PortValue(std::wstring_view text) {
@@ -33,8 +29,8 @@ std::optional<int32_t> PortValue(std::wstring_view text) {
 
 std::optional<std::wstring> CheckStreamFields(const StreamFields& fields) {
     const std::optional<int32_t> port = PortValue(fields.port);
-    if (!port || *port < kLowestPort || *port > kHighestPort) return kBadPort;
-    if (ToUtf8(fields.password).size() > kStreamPasswordBytes) return kLongPassword;
+    if (!port || *port < kLowestPort || *port > kHighestPort) return kBadPortText;
+    if (ToUtf8(fields.password).size() > kStreamPasswordBytes) return kLongStreamPasswordText;
     return std::nullopt;
 }
 

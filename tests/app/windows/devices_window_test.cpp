@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "app/message_texts.h"
 #include "app/windows/dev_ip_window.h"
 #include "app/windows/device_mark_list.h"
 #include "app/windows/property_window.h"
-#include "engine/device_settings.h"
 #include "engine/device.h"
+#include "engine/device_settings.h"
 #include "engine/ipcam/ip_camera_device.h"
 #include "platform/ui/listbox.h"
 #include "platform/ui/testing/driver.h"
@@ -95,19 +96,21 @@ void ClickItem(HWND window, int listId, int index) {
 }
 
 TEST_F(DevicesWindowTest, ListsDevicesOldestFirstAndNewSystemDevicesCrossedAtTheEnd) {
-    Drive(kDevicesWindowClass, [&] { return ShowDevices(); }, [&](HWND window) {
-        EXPECT_EQ(Items(window, kIpCameraList),
-                  (std::vector<Item>{{L"127.0.0.21:80", false}, {L"127.0.0.22:80", false}}));
-        const std::vector<Item> cameras = Items(window, kUsbCameraList);
-        ASSERT_EQ(cameras.size(), 1u);
-        EXPECT_TRUE(cameras[0].crossed);
-        ASSERT_EQ(Items(window, kMicrophoneList).size(), 1u);
-        EXPECT_TRUE(Items(window, kMicrophoneList)[0].crossed);
-        // A second search finds nothing new.
-        Press(window, kRefreshUsbCamerasId);
-        EXPECT_EQ(Items(window, kUsbCameraList), cameras);
-        Press(window, kOkId);
-    });
+    Drive(
+        kDevicesWindowClass, [&] { return ShowDevices(); },
+        [&](HWND window) {
+            EXPECT_EQ(Items(window, kIpCameraList),
+                      (std::vector<Item>{{L"127.0.0.21:80", false}, {L"127.0.0.22:80", false}}));
+            const std::vector<Item> cameras = Items(window, kUsbCameraList);
+            ASSERT_EQ(cameras.size(), 1u);
+            EXPECT_TRUE(cameras[0].crossed);
+            ASSERT_EQ(Items(window, kMicrophoneList).size(), 1u);
+            EXPECT_TRUE(Items(window, kMicrophoneList)[0].crossed);
+            // A second search finds nothing new.
+            Press(window, kRefreshUsbCamerasId);
+            EXPECT_EQ(Items(window, kUsbCameraList), cameras);
+            Press(window, kOkId);
+        });
     // The new devices are in the list, marked for removal at the main window's refresh.
     int crossed = 0;
     for (const auto& [name, mark] : Marks()) crossed += mark;
@@ -118,16 +121,18 @@ TEST_F(DevicesWindowTest, ListsDevicesOldestFirstAndNewSystemDevicesCrossedAtThe
 TEST_F(DevicesWindowTest, OkKeepsTheTogglesAndCancelRestoresEveryMark) {
     for (const int close : {kOkId, kCancelId, kCloseButtonId}) {
         std::wstring camera;
-        Drive(kDevicesWindowClass, [&] { return ShowDevices(); }, [&](HWND window) {
-            camera = Items(window, kUsbCameraList).at(0).name;
-            ClickItem(window, kIpCameraList, 1);  // cross a kept camera
-            ClickItem(window, kUsbCameraList, 0);  // tick the new one
-            ClickItem(window, kIpCameraList, 0);   // cross and tick again: two clicks toggle back
-            ClickItem(window, kIpCameraList, 0);
-            EXPECT_EQ(Items(window, kIpCameraList),
-                      (std::vector<Item>{{L"127.0.0.21:80", false}, {L"127.0.0.22:80", true}}));
-            Press(window, close);
-        });
+        Drive(
+            kDevicesWindowClass, [&] { return ShowDevices(); },
+            [&](HWND window) {
+                camera = Items(window, kUsbCameraList).at(0).name;
+                ClickItem(window, kIpCameraList, 1);   // cross a kept camera
+                ClickItem(window, kUsbCameraList, 0);  // tick the new one
+                ClickItem(window, kIpCameraList, 0);   // cross and tick again: two clicks toggle back
+                ClickItem(window, kIpCameraList, 0);
+                EXPECT_EQ(Items(window, kIpCameraList),
+                          (std::vector<Item>{{L"127.0.0.21:80", false}, {L"127.0.0.22:80", true}}));
+                Press(window, close);
+            });
         const auto marks = Marks();
         SCOPED_TRACE(close);
         EXPECT_EQ(marks.at(L"127.0.0.21:80"), 0);
@@ -142,32 +147,36 @@ TEST_F(DevicesWindowTest, OkKeepsTheTogglesAndCancelRestoresEveryMark) {
 }
 
 TEST_F(DevicesWindowTest, DeselectAllCrossesEveryKindAndSelectAllTicksOnlyItsOwn) {
-    Drive(kDevicesWindowClass, [&] { return ShowDevices(); }, [&](HWND window) {
-        Press(window, kDeselectAllId);
-        for (int list : {kMicrophoneList, kUsbCameraList, kIpCameraList})
-            for (const Item& item : Items(window, list)) EXPECT_TRUE(item.crossed);
-        Press(window, kSelectIpCamerasId);
-        for (const Item& item : Items(window, kIpCameraList)) EXPECT_FALSE(item.crossed);
-        EXPECT_TRUE(Items(window, kUsbCameraList).at(0).crossed);
-        Press(window, kOkId);
-    });
+    Drive(
+        kDevicesWindowClass, [&] { return ShowDevices(); },
+        [&](HWND window) {
+            Press(window, kDeselectAllId);
+            for (int list : {kMicrophoneList, kUsbCameraList, kIpCameraList})
+                for (const Item& item : Items(window, list)) EXPECT_TRUE(item.crossed);
+            Press(window, kSelectIpCamerasId);
+            for (const Item& item : Items(window, kIpCameraList)) EXPECT_FALSE(item.crossed);
+            EXPECT_TRUE(Items(window, kUsbCameraList).at(0).crossed);
+            Press(window, kOkId);
+        });
     for (const auto& [name, mark] : Marks())
         EXPECT_EQ(mark, name.rfind(L"127.0.0.2", 0) == 0 ? 0 : 1) << std::string(name.begin(), name.end());
 }
 
 TEST_F(DevicesWindowTest, ACameraAddedThroughAddStaysWhenTheWindowIsCancelled) {
-    Drive(kDevicesWindowClass, [&] { return ShowDevices(); }, [&](HWND window) {
-        Later([&] {
-            HWND add = FindWindowW(kDevIPWindowClass, nullptr);
-            ASSERT_NE(add, nullptr);
-            Type(add, kAddressId, L"127.0.0.1");
-            Type(add, kPortId, L"8080");
-            Press(add, kIpOkId);
+    Drive(
+        kDevicesWindowClass, [&] { return ShowDevices(); },
+        [&](HWND window) {
+            Later([&] {
+                HWND add = FindWindowW(kDevIPWindowClass, nullptr);
+                ASSERT_NE(add, nullptr);
+                Type(add, kAddressId, L"127.0.0.1");
+                Type(add, kPortId, L"8080");
+                Press(add, kIpOkId);
+            });
+            Press(window, kAddId);
+            EXPECT_EQ(Items(window, kIpCameraList).back(), (Item{L"127.0.0.1:8080", false}));
+            Press(window, kCancelId);
         });
-        Press(window, kAddId);
-        EXPECT_EQ(Items(window, kIpCameraList).back(), (Item{L"127.0.0.1:8080", false}));
-        Press(window, kCancelId);
-    });
     EXPECT_EQ(Marks().at(L"127.0.0.1:8080"), 0);
 }
 
@@ -175,12 +184,14 @@ TEST_F(DevicesWindowTest, ACameraAddedThroughAddStaysWhenTheWindowIsCancelled) {
 using DevIPWindowTest = DevicesWindowTest;
 
 TEST_F(DevIPWindowTest, AddsACameraNamedFromAddressAndPortWithTheUserInLowerCase) {
-    Drive(kDevIPWindowClass, [&] { return ShowDevIPWindow(owner, &main); }, [&](HWND window) {
-        EXPECT_EQ(Text(window, kPortId), L"80");
-        Type(window, kAddressId, L"127.0.0.1");
-        Type(window, kUserId, L"Admin");
-        Press(window, kIpOkId);
-    });
+    Drive(
+        kDevIPWindowClass, [&] { return ShowDevIPWindow(owner, &main); },
+        [&](HWND window) {
+            EXPECT_EQ(Text(window, kPortId), L"80");
+            Type(window, kAddressId, L"127.0.0.1");
+            Type(window, kUserId, L"Admin");
+            Press(window, kIpOkId);
+        });
     Device* camera = main.GetDeviceList().FindByName(L"127.0.0.1:80");
     ASSERT_NE(camera, nullptr);
     EXPECT_EQ(camera, main.GetDeviceList().GetHead());
@@ -196,26 +207,26 @@ TEST_F(DevIPWindowTest, RefusesAListedNameAndPortsOutsideOneTo65535) {
         const wchar_t* port;
         const wchar_t* message;  // null: added
     } cases[] = {
-        {L"127.0.0.21", L"80", kDeviceListedText},
-        {L"127.0.0.21", L"0", kPortRangeText},
-        {L"127.0.0.21", L"", kPortRangeText},
-        {L"127.0.0.21", L"99999", kPortRangeText},
+        {L"127.0.0.21", L"80", kDeviceListedText}, {L"127.0.0.21", L"0", kPortRangeText},
+        {L"127.0.0.21", L"", kPortRangeText},      {L"127.0.0.21", L"99999", kPortRangeText},
         {L"127.0.0.21", L"65535", nullptr},  // the same address on another port is another camera
     };
     for (const auto& c : cases) {
         const size_t before = Marks().size();
-        Drive(kDevIPWindowClass, [&] { return ShowDevIPWindow(owner, &main); }, [&](HWND window) {
-            Type(window, kAddressId, c.address);
-            Type(window, kPortId, c.port);
-            if (!c.message) {
-                Press(window, kIpOkId);
-                EXPECT_FALSE(IsWindow(window));
-                return;
-            }
-            EXPECT_EQ(MessageAfter([&] { Press(window, kIpOkId); }), c.message);
-            EXPECT_TRUE(IsWindow(window));  // open for a correction
-            Press(window, kIpCancelId);
-        });
+        Drive(
+            kDevIPWindowClass, [&] { return ShowDevIPWindow(owner, &main); },
+            [&](HWND window) {
+                Type(window, kAddressId, c.address);
+                Type(window, kPortId, c.port);
+                if (!c.message) {
+                    Press(window, kIpOkId);
+                    EXPECT_FALSE(IsWindow(window));
+                    return;
+                }
+                EXPECT_EQ(MessageAfter([&] { Press(window, kIpOkId); }), c.message);
+                EXPECT_TRUE(IsWindow(window));  // open for a correction
+                Press(window, kIpCancelId);
+            });
         EXPECT_EQ(Marks().size(), before + (c.message ? 0 : 1));
     }
 }
