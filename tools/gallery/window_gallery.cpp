@@ -2,12 +2,14 @@
 // X display, for judging it by eye; it ends when the window is closed.
 //
 //   window_gallery alarm | alarm-microphone | email | power | settings | display | about
+//   window_gallery file-too-long | folder-too-long | folder-not-opened   (a window's refusal, alone)
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "app/app_settings.h"
+#include "app/message_texts.h"
 #include "app/windows/about_window.h"
 #include "app/windows/alarm_window.h"
 #include "app/windows/display_prop_window.h"
@@ -53,7 +55,20 @@ AlarmActions SampleAlarm(int32_t type) {
     return actions;
 }
 
+// The refusals that break their lines, shown as their windows show them.
+const struct {
+    const char* name;
+    const wchar_t* text;
+} kRefusals[] = {
+    {"file-too-long", kFileTooLongText},
+    {"folder-too-long", kFolderTooLongText},
+    {"folder-not-opened", kFolderNotOpenedText},
+};
+
 int Show(const std::string& which) {
+    for (const auto& refusal : kRefusals)
+        if (which == refusal.name)
+            return ShowMessageEx(nullptr, refusal.text, kMessageOkStyle, kMessageWarning, 1);
     if (which == "alarm" || which == "alarm-microphone") {
         AlarmActions actions = SampleAlarm(which == "alarm" ? 1 : 2);
         return ShowAlarmWindow(nullptr, &actions);
@@ -84,8 +99,10 @@ int Show(const std::string& which) {
 
 int main(int argc, char** argv) {
     if (argc != 2) {
-        std::fputs("usage: window_gallery alarm|alarm-microphone|email|power|settings|display|about\n",
-                   stderr);
+        std::fputs(
+            "usage: window_gallery alarm|alarm-microphone|email|power|settings|display|about|"
+            "file-too-long|folder-too-long|folder-not-opened\n",
+            stderr);
         return 2;
     }
     // The display is opened now rather than with the first window, so that the windows, which have no owner
