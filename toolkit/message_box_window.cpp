@@ -126,8 +126,8 @@ void MessageExWindow::PlaceOnScreen(SIZE box) {
         at = {area.left + (area.right - area.left - box.cx) / 2,
               area.top + (area.bottom - area.top - box.cy) / 2};
     } else {
-        // The screen's middle less half the box, each halved on its own: for a box of odd width that is a
-        // pixel right of where halving their difference would put it.
+        // The screen's middle less half the box, each halved on its own: on a screen of even width a box
+        // of odd width stands a pixel right of where halving their difference would put it.
         at = {GetSystemMetrics(SM_CXSCREEN) / 2 - box.cx / 2, GetSystemMetrics(SM_CYSCREEN) / 2 - box.cy / 2};
     }
     SetWindowPos(window_, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
