@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/tcp_socket.h"
+#include "platform/net/tcp_socket.h"
 
 namespace kestrova {
 
