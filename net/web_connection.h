@@ -31,6 +31,6 @@ void ServeWebConnection(TcpSocket& socket, const WebConnectionSettings& settings
 
 // Sends all of `data`, each wait for room bounded by `timeoutSeconds`; false when the peer stopped taking
 // data or the send failed.
-bool SendAll(TcpSocket& socket, const std::string& data, int32_t timeoutSeconds);
+[[nodiscard]] bool SendAll(TcpSocket& socket, const std::string& data, int32_t timeoutSeconds);
 
 }  // namespace kestrova

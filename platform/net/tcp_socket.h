@@ -96,7 +96,9 @@ private:
     int32_t connected_ = 0;
 };
 
-// Set up and end the process's networking, in pairs, on the UI thread around every socket's life.
+// Set up and end the process's networking, in pairs, on the UI thread around every socket's life. Starting
+// cannot fail here (1 always), and a 0 from stopping only tells of a stop without its start, so neither
+// result asks to be checked.
 int StartNetworking();
 int StopNetworking();
 
