@@ -15,6 +15,7 @@
 
 #include "platform/base/clock.h"
 #include "platform/net/host_resolver.h"
+#include "platform/net/non_blocking.h"
 #include "tests/platform/base/log_capture.h"
 #include "tests/platform/net/loopback.h"
 #include "tests/support/thread_state.h"
@@ -174,6 +175,54 @@ TEST_F(TcpSocketTest, ConnectGivesUpAfterItsTimeOut) {
     close(busy);
     EXPECT_EQ(result, 0);
     EXPECT_GE(endedAt - startedAt, 1000u);
+}
+
+TEST_F(TcpSocketTest, ConnectWithinSaysHowItEndedAndKeepsTheSocketsMode) {
+    ASSERT_TRUE(listener.listening);
+    LoopbackListener closed;
+    const int refusedPort = closed.port;
+    EXPECT_EQ(closed.socket.CloseSocket(), 1);
+    struct Case {
+        const char* name;
+        bool create;
+        bool nonBlocking;
+        int port;
+        ConnectOutcome outcome;
+    };
+    for (const Case& c : {Case{"no handle", false, false, listener.port, ConnectOutcome::kFailedAtOnce},
+                          Case{"blocking", true, false, listener.port, ConnectOutcome::kConnected},
+                          Case{"non-blocking", true, true, listener.port, ConnectOutcome::kConnected},
+                          Case{"refused", true, false, refusedPort, ConnectOutcome::kRefused},
+                          Case{"refused, non-blocking", true, true, refusedPort, ConnectOutcome::kRefused}}) {
+        TcpSocket socket;
+        if (c.create) {
+            ASSERT_EQ(socket.Create(), 1);
+            ASSERT_TRUE(SetNonBlocking(socket.Handle(), c.nonBlocking));
+        }
+        EXPECT_TRUE(ReturnsWhileTheClockStandsStill([&] {
+            EXPECT_EQ(socket.ConnectWithin(kLoopback, c.port, 5), c.outcome) << c.name;
+        })) << c.name;
+        EXPECT_EQ(socket.IsConnected(), c.outcome == ConnectOutcome::kConnected) << c.name;
+        if (c.create) {
+            EXPECT_EQ(IsNonBlocking(socket.Handle()), c.nonBlocking) << c.name;
+        }
+    }
+}
+
+TEST_F(TcpSocketTest, ANonBlockingSocketWithNothingToReadHasTimedOutAtOnce) {
+    ConnectPair();
+    ASSERT_TRUE(SetNonBlocking(client.Handle(), true));
+    char byte;
+    EXPECT_EQ(client.Receive(&byte, 1, -1), 0);
+    EXPECT_FALSE(client.PeerClosed());
+    EXPECT_EQ(client.WaitFor(TcpSocket::kReadable, 0), SocketWait::kTimedOut);
+    EXPECT_EQ(client.WaitFor(TcpSocket::kWritable, 0), SocketWait::kReady);
+    SendText(*server, "x");
+    EXPECT_EQ(client.WaitFor(TcpSocket::kReadable | TcpSocket::kWritable, 5), SocketWait::kReady);
+    EXPECT_EQ(client.Receive(&byte, 1, -1), 1);
+    EXPECT_EQ(client.PeerAddress(), "127.0.0.1");
+    TcpSocket noHandle;
+    EXPECT_EQ(noHandle.PeerAddress(), "");
 }
 
 TEST_F(TcpSocketTest, ConnectHostResolvesThroughTheLookup) {
