@@ -83,6 +83,13 @@ protected:
         thread.join();
     }
 
+    // A port that nothing listens on: a listener's own, once it is closed.
+    static int RefusedPort() {
+        LoopbackListener closed;
+        EXPECT_EQ(closed.socket.CloseSocket(), 1);
+        return closed.port;
+    }
+
     // A connected pair over loopback: `client` here, `server` the accepted end.
     void ConnectPair() {
         ASSERT_TRUE(listener.listening);
@@ -123,10 +130,7 @@ TEST_F(TcpSocketTest, ExchangesBytesAndReportsThePeerAddress) {
 }
 
 TEST_F(TcpSocketTest, ConnectFailsForBadTargets) {
-    // A port that nothing listens on: the listener's own, once it is closed.
-    LoopbackListener closed;
-    const int refusedPort = closed.port;
-    EXPECT_EQ(closed.socket.CloseSocket(), 1);
+    const int refusedPort = RefusedPort();
     struct Case {
         const char* name;
         bool create;
@@ -179,9 +183,7 @@ TEST_F(TcpSocketTest, ConnectGivesUpAfterItsTimeOut) {
 
 TEST_F(TcpSocketTest, ConnectWithinSaysHowItEndedAndKeepsTheSocketsMode) {
     ASSERT_TRUE(listener.listening);
-    LoopbackListener closed;
-    const int refusedPort = closed.port;
-    EXPECT_EQ(closed.socket.CloseSocket(), 1);
+    const int refusedPort = RefusedPort();
     struct Case {
         const char* name;
         bool create;
