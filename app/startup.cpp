@@ -21,7 +21,7 @@
 #include "app/windows/stream_window.h"
 #include "app/termination_signals.h"
 #include "engine/recording_filters.h"
-#include "engine/tcp_socket.h"
+#include "platform/net/tcp_socket.h"
 #include "net/alarm_mailer.h"
 #include "platform/base/debug.h"
 #include "platform/shell/keep_awake.h"

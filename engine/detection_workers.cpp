@@ -35,13 +35,7 @@ int Device::StartDetection() {
         LogError(kComponent, NameForLog() + ": no audio recording graph, alarms will not record sound");
     try {
         // No worker runs (tested above): Start begins one or throws.
-        detectionWorker_.Start([this, microphone](StopFlag& stop) {
-            if (microphone) {
-                RunSoundLoop(stop);
-            } else {
-                RunMotionLoop(stop);
-            }
-        });
+        detectionWorker_.Start([this, microphone](StopFlag& stop) { RunDetection(stop, microphone); });
     } catch (const std::system_error& error) {
         LogError(kComponent, NameForLog() + ": no thread for detection: " + error.what());
         // Tearing down what was built just now; a graph that was not built has nothing to tear down.
@@ -57,47 +51,34 @@ int Device::StopDetection() {
     return 1;
 }
 
-void Device::RunMotionLoop(StopFlag& stop) {
+void Device::RunDetection(StopFlag& stop, bool microphone) {
     {
         std::lock_guard<CriticalSection> lock(detectionLock_);
         detectionRunning_ = 1;
     }
-    int video;
+    int recording;
     {
         std::lock_guard<CriticalSection> lock(settingsLock_);
-        video = options_.actions[kActionVideo];
+        recording = options_.actions[microphone ? kActionAudio : kActionVideo];
     }
     const HWND window = GetNotifyWindow();
     SetState(kStateMonitoring, 1);
 
     while (!stop.Requested()) {
-        {
-            // Held for the whole pass, so the capture thread never replaces the frame half-way through.
+        if (microphone) {
             std::lock_guard<CriticalSection> frame(frameLock_);
-            MotionSample sample;
-            int32_t frameBytes = 0;
-            if (SampleCurrentFrame(sample, &frameBytes)) {
-                if (motionReferenceSize_ == frameBytes) {
-                    const MotionCount count = CompareMotionSamples(sample, motionReference_, ignoreMask_);
-                    int sensitivity;
-                    {
-                        std::lock_guard<CriticalSection> settings(settingsLock_);
-                        sensitivity = options_.sensitivity;
-                    }
-                    Notify(window, kNotifyLevel, uint16_t(MotionLevel(count, sensitivity)));
-                }
-                motionReference_ = sample;
-                motionReferenceSize_ = frameBytes;
-            }
+            Notify(window, kNotifyLevel, uint16_t(soundLevel_));
+        } else {
+            PostMotionLevel(window);
         }
         stop.SleepUnlessStopped(kDetectionPassMs);  // a stop cuts it short; the loop's test sees it
     }
 
-    {
+    if (!microphone) {
         std::lock_guard<CriticalSection> frame(frameLock_);
         motionReferenceSize_ = 0;
     }
-    if (video) TearDownRecordingGraph();  // 0 only when no graph was built, which was logged at the start
+    if (recording) TearDownRecordingGraph();  // 0 only when no graph was built, which was logged at the start
     {
         std::lock_guard<CriticalSection> lock(detectionLock_);
         detectionRunning_ = 0;
@@ -105,33 +86,23 @@ void Device::RunMotionLoop(StopFlag& stop) {
     SetState(kStateMonitoring, 0);
 }
 
-void Device::RunSoundLoop(StopFlag& stop) {
-    {
-        std::lock_guard<CriticalSection> lock(detectionLock_);
-        detectionRunning_ = 1;
-    }
-    int audio;
-    {
-        std::lock_guard<CriticalSection> lock(settingsLock_);
-        audio = options_.actions[kActionAudio];
-    }
-    const HWND window = GetNotifyWindow();
-    SetState(kStateMonitoring, 1);
-
-    while (!stop.Requested()) {
+void Device::PostMotionLevel(HWND window) {
+    // Held for the whole pass, so the capture thread never replaces the frame half-way through.
+    std::lock_guard<CriticalSection> frame(frameLock_);
+    MotionSample sample;
+    int32_t frameBytes = 0;
+    if (!SampleCurrentFrame(sample, &frameBytes)) return;
+    if (motionReferenceSize_ == frameBytes) {
+        const MotionCount count = CompareMotionSamples(sample, motionReference_, ignoreMask_);
+        int sensitivity;
         {
-            std::lock_guard<CriticalSection> frame(frameLock_);
-            Notify(window, kNotifyLevel, uint16_t(soundLevel_));
+            std::lock_guard<CriticalSection> settings(settingsLock_);
+            sensitivity = options_.sensitivity;
         }
-        stop.SleepUnlessStopped(kDetectionPassMs);  // a stop cuts it short; the loop's test sees it
+        Notify(window, kNotifyLevel, uint16_t(MotionLevel(count, sensitivity)));
     }
-
-    if (audio) TearDownRecordingGraph();  // 0 only when no graph was built, which was logged at the start
-    {
-        std::lock_guard<CriticalSection> lock(detectionLock_);
-        detectionRunning_ = 0;
-    }
-    SetState(kStateMonitoring, 0);
+    motionReference_ = sample;
+    motionReferenceSize_ = frameBytes;
 }
 
 }  // namespace kestrova

@@ -411,8 +411,9 @@ private:
     int BuildRecordingGraph(RecordingGraphBuilder& builder);
     int StartRecording(std::wstring_view kind, std::wstring_view extension);
 
-    void RunMotionLoop(StopFlag& stop);
-    void RunSoundLoop(StopFlag& stop);
+    // The detection worker's loop, and the pass of a camera's worker in it.
+    void RunDetection(StopFlag& stop, bool microphone);
+    void PostMotionLevel(HWND window);
     // Reads what the alarm that starts now does, under the settings and window locks.
     AlarmPlan ReadAlarmPlan();
     void RunAlarmActions(StopFlag& stop);

@@ -8,9 +8,9 @@
 #include <memory>
 
 #include "net/ascii_case.h"
-#include "net/mail_base64.h"
 #include "net/smtp_error.h"
 #include "platform/base/clock.h"
+#include "platform/net/base64.h"
 
 namespace kestrova {
 namespace {
@@ -83,12 +83,7 @@ std::string Base64BodyBlock(const std::vector<std::string>& lines) {
             text += "\r\n";
         }
     }
-    std::string block;
-    for (size_t i = 0; i < text.size(); i += kBodyBase64Piece) {
-        block += MailBase64Encode(text.data() + i, std::min(kBodyBase64Piece, text.size() - i));
-        block += "\r\n";
-    }
-    return block;
+    return MailBase64EncodeLines(text, kBodyBase64Piece);
 }
 
 const char* PriorityLine(int priority) {

@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-#include "net/mail_base64.h"
 #include "net/md5.h"
 #include "net/smtp_error.h"
 #include "net/smtp_reply.h"
 #include "platform/base/clock.h"
+#include "platform/net/base64.h"
 
 namespace kestrova {
 namespace {

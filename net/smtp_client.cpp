@@ -2,10 +2,11 @@
 
 #include <unistd.h>
 
-#include "net/host_resolver.h"
+#include "net/smtp_connection.h"
 #include "net/smtp_error.h"
 #include "net/smtp_reply.h"
 #include "platform/base/debug.h"
+#include "platform/net/host_resolver.h"
 
 namespace kestrova {
 namespace {
@@ -67,7 +68,7 @@ void SmtpClient::AddRecipient(const char* address, const char* name) {
 
 void SmtpClient::Send() {
     try {
-        if (!socket_.IsOpen()) Connect(host_, port_, security_, authenticate_);
+        if (!socket_) Connect(host_, port_, security_, authenticate_);
         CheckAttachments(content_.attachments);
         if (content_.senderAddress.empty()) throw ECSmtp(ECSmtp::kUndefinedSender);
         Exchange(kSmtpMailFrom, FormatSmtpCommand(kSmtpMailFrom, content_.senderAddress));
@@ -101,22 +102,23 @@ void SmtpClient::OpenSession(const std::string& host, int port, bool authenticat
     if (port < 0 || port > 65535) throw ECSmtp(ECSmtp::kConnectFailed);
     CloseConnection();
     greeted_ = false;
-    socket_.Open();
-    std::optional<uint32_t> address = ResolveHostIPv4(host);
+    socket_ = OpenSmtpSocket();
+    std::optional<uint32_t> address = FindHostAddress(host);
     if (!address) {
-        socket_.Close();
+        CloseConnection();
         throw ECSmtp(ECSmtp::kUnknownServer);
     }
-    socket_.Connect(*address, port == 0 ? MailServicePort() : uint16_t(port), kConnectTimeoutSeconds);
+    ConnectSmtpSocket(*socket_, *address, port == 0 ? MailServicePort() : uint16_t(port),
+                      kConnectTimeoutSeconds);
 
     if (security_ == SmtpSecurity::kStartTls || security_ == SmtpSecurity::kTlsFromConnect) tls_.InitTls();
-    if (security_ == SmtpSecurity::kTlsFromConnect) tls_.Handshake(socket_, kConnectTimeoutSeconds);
+    if (security_ == SmtpSecurity::kTlsFromConnect) tls_.Handshake(*socket_, kConnectTimeoutSeconds);
     ReadReply(kSmtpGreeting);
     Ehlo();
     if (security_ == SmtpSecurity::kStartTls) {
         if (!ReplyNamesKeyword(reply_, "STARTTLS")) throw ECSmtp(ECSmtp::kStartTlsUnsupported);
         Exchange(kSmtpStartTls, FormatSmtpCommand(kSmtpStartTls));
-        tls_.Handshake(socket_, kConnectTimeoutSeconds);
+        tls_.Handshake(*socket_, kConnectTimeoutSeconds);
         Ehlo();
     }
     if (authenticate && ReplyNamesKeyword(reply_, "AUTH")) {
@@ -135,7 +137,7 @@ void SmtpClient::Disconnect() {
         SmtpClient* client;
         ~CloseAtEnd() { client->CloseConnection(); }
     } closeAtEnd{this};
-    if (greeted_ && socket_.IsOpen()) {
+    if (greeted_ && socket_) {
         greeted_ = false;
         Exchange(kSmtpQuit, FormatSmtpCommand(kSmtpQuit));
     }
@@ -145,7 +147,9 @@ void SmtpClient::Disconnect() {
 void SmtpClient::CloseConnection() {
     // TLS says goodbye on the socket before it is closed, never after: the descriptor may be reused at once.
     tls_.EndConnection();
-    socket_.Close();
+    // Closed at once: the session is over either way, and nothing was written that waiting could save.
+    if (socket_) socket_->CloseSocket();
+    socket_.reset();
 }
 
 void SmtpClient::Exchange(SmtpCommandId id, std::string_view text, std::string_view trace) {
@@ -156,11 +160,11 @@ void SmtpClient::Exchange(SmtpCommandId id, std::string_view text, std::string_v
 void SmtpClient::SendData(SmtpCommandId id, std::string_view text, std::string_view trace) {
     const uint32_t timeout = FindSmtpCommand(id).sendTimeoutSeconds;
     if (tls_.HasConnection()) {
-        tls_.SendTls(socket_, text, timeout);
+        tls_.SendTls(*socket_, text, timeout);
     } else {
         for (size_t sent = 0; sent < text.size();) {
-            socket_.WaitFor(SmtpSocket::kWritable, timeout);
-            sent += socket_.Send(text.data() + sent, text.size() - sent);
+            AwaitSmtpSocket(*socket_, TcpSocket::kWritable, timeout);
+            sent += SendSmtpBytes(*socket_, text.data() + sent, text.size() - sent);
         }
     }
     DebugOutput(TraceOf(trace.empty() ? text : trace));
@@ -168,14 +172,14 @@ void SmtpClient::SendData(SmtpCommandId id, std::string_view text, std::string_v
 
 void SmtpClient::Receive(std::string& out, uint32_t timeoutSeconds) {
     if (tls_.HasConnection()) {
-        tls_.ReceiveTls(socket_, out, kReceivePiece, timeoutSeconds);  // appends to `out`, throws on failure
+        tls_.ReceiveTls(*socket_, out, kReceivePiece, timeoutSeconds);  // appends to `out`, throws on failure
         return;
     }
     char piece[kReceivePiece];
     size_t got = 0;
     while (got == 0) {
-        socket_.WaitFor(SmtpSocket::kReadable, timeoutSeconds);
-        got = socket_.Receive(piece, sizeof piece);
+        AwaitSmtpSocket(*socket_, TcpSocket::kReadable, timeoutSeconds);
+        got = ReceiveSmtpBytes(*socket_, piece, sizeof piece);
     }
     out.append(piece, got);
 }

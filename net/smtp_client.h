@@ -5,14 +5,15 @@
 // command and each reply goes to the debug output, credentials redacted.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "net/mime_message.h"
 #include "net/smtp_auth.h"
 #include "net/smtp_commands.h"
-#include "net/smtp_socket.h"
 #include "net/tls_transport.h"
+#include "platform/net/tcp_socket.h"
 
 namespace kestrova {
 
@@ -61,7 +62,7 @@ private:
     // SmtpConversation
     void Exchange(SmtpCommandId id, std::string_view text, std::string_view trace = {}) override;
     const std::string& LastReply() const override { return reply_; }
-    std::string PeerAddress() const override { return socket_.PeerAddress(); }
+    std::string PeerAddress() const override { return socket_ ? socket_->PeerAddress() : std::string(); }
 
     void OpenSession(const std::string& host, int port, bool authenticate);
     void Ehlo();
@@ -78,7 +79,7 @@ private:
     std::string login_, password_;
     MailContent content_;
 
-    SmtpSocket socket_;
+    std::unique_ptr<TcpSocket> socket_;  // the session's connection, or none
     TlsTransport tls_;
     std::string reply_;  // the last complete reply
     bool greeted_ = false;

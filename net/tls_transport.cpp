@@ -8,8 +8,8 @@
 #include <csignal>
 #include <mutex>
 
+#include "net/smtp_connection.h"
 #include "net/smtp_error.h"
-#include "net/smtp_socket.h"
 
 namespace kestrova {
 namespace {
@@ -39,7 +39,7 @@ void TlsTransport::InitTls() {
     SSL_CTX_set_options(context_, SSL_OP_IGNORE_UNEXPECTED_EOF);
 }
 
-void TlsTransport::Handshake(SmtpSocket& socket, uint32_t timeoutSeconds) {
+void TlsTransport::Handshake(TcpSocket& socket, uint32_t timeoutSeconds) {
     if (!context_) throw ECSmtp(ECSmtp::kSslProblem);
     EndConnection();
     ssl_ = SSL_new(context_);
@@ -52,10 +52,10 @@ void TlsTransport::Handshake(SmtpSocket& socket, uint32_t timeoutSeconds) {
             case SSL_ERROR_NONE:
                 return;
             case SSL_ERROR_WANT_READ:
-                socket.WaitFor(SmtpSocket::kReadable, timeoutSeconds);
+                AwaitSmtpSocket(socket, TcpSocket::kReadable, timeoutSeconds);
                 break;
             case SSL_ERROR_WANT_WRITE:
-                socket.WaitFor(SmtpSocket::kWritable, timeoutSeconds);
+                AwaitSmtpSocket(socket, TcpSocket::kWritable, timeoutSeconds);
                 break;
             default:
                 throw ECSmtp(ECSmtp::kSslProblem);
@@ -63,24 +63,24 @@ void TlsTransport::Handshake(SmtpSocket& socket, uint32_t timeoutSeconds) {
     }
 }
 
-void TlsTransport::SendTls(SmtpSocket& socket, std::string_view text, uint32_t timeoutSeconds) {
+void TlsTransport::SendTls(TcpSocket& socket, std::string_view text, uint32_t timeoutSeconds) {
     if (!ssl_) throw ECSmtp(ECSmtp::kSslProblem);
     size_t sent = 0;
-    int want = SmtpSocket::kWritable;
+    int want = TcpSocket::kWritable;
     while (sent < text.size()) {
-        socket.WaitFor(want, timeoutSeconds);
+        AwaitSmtpSocket(socket, want, timeoutSeconds);
         ERR_clear_error();
         int result = SSL_write(ssl_, text.data() + sent, int(std::min<size_t>(text.size() - sent, INT_MAX)));
         switch (SSL_get_error(ssl_, result)) {
             case SSL_ERROR_NONE:
                 sent += size_t(result);
-                want = SmtpSocket::kWritable;
+                want = TcpSocket::kWritable;
                 break;
             case SSL_ERROR_WANT_READ:
-                want = SmtpSocket::kWritable | SmtpSocket::kReadable;
+                want = TcpSocket::kWritable | TcpSocket::kReadable;
                 break;
             case SSL_ERROR_WANT_WRITE:
-                want = SmtpSocket::kWritable;
+                want = TcpSocket::kWritable;
                 break;
             default:
                 throw ECSmtp(ECSmtp::kSslProblem);
@@ -88,14 +88,14 @@ void TlsTransport::SendTls(SmtpSocket& socket, std::string_view text, uint32_t t
     }
 }
 
-size_t TlsTransport::ReceiveTls(SmtpSocket& socket, std::string& out, size_t limit, uint32_t timeoutSeconds) {
+size_t TlsTransport::ReceiveTls(TcpSocket& socket, std::string& out, size_t limit, uint32_t timeoutSeconds) {
     if (!ssl_) throw ECSmtp(ECSmtp::kSslProblem);
     size_t received = 0;
     // Bytes the library holds already need no wait.
     bool wait = SSL_pending(ssl_) == 0;
-    int want = SmtpSocket::kReadable;
+    int want = TcpSocket::kReadable;
     while (received < limit) {
-        if (wait) socket.WaitFor(want, timeoutSeconds);
+        if (wait) AwaitSmtpSocket(socket, want, timeoutSeconds);
         char piece[kPieceSize];
         ERR_clear_error();
         int result = SSL_read(ssl_, piece, int(std::min<size_t>(sizeof piece, limit - received)));
@@ -112,12 +112,12 @@ size_t TlsTransport::ReceiveTls(SmtpSocket& socket, std::string& out, size_t lim
             case SSL_ERROR_WANT_READ:
                 if (received > 0) return received;
                 wait = true;
-                want = SmtpSocket::kReadable;
+                want = TcpSocket::kReadable;
                 break;
             case SSL_ERROR_WANT_WRITE:
                 if (received > 0) return received;
                 wait = true;
-                want = SmtpSocket::kReadable | SmtpSocket::kWritable;
+                want = TcpSocket::kReadable | TcpSocket::kWritable;
                 break;
             default:
                 throw ECSmtp(ECSmtp::kSslProblem);

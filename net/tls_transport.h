@@ -13,7 +13,7 @@ typedef struct ssl_ctx_st SSL_CTX;
 
 namespace kestrova {
 
-class SmtpSocket;
+class TcpSocket;
 
 class TlsTransport {
 public:
@@ -25,14 +25,14 @@ public:
     // Initialises the library (once per process) and creates the client context.
     void InitTls();
     // Creates the connection on `socket` and completes the handshake, each wait at most `timeoutSeconds`.
-    void Handshake(SmtpSocket& socket, uint32_t timeoutSeconds);
+    void Handshake(TcpSocket& socket, uint32_t timeoutSeconds);
     bool HasConnection() const { return ssl_ != nullptr; }
 
     // Sends the whole of `text`, each wait at most `timeoutSeconds`.
-    void SendTls(SmtpSocket& socket, std::string_view text, uint32_t timeoutSeconds);
+    void SendTls(TcpSocket& socket, std::string_view text, uint32_t timeoutSeconds);
     // Appends to `out` what is available, at most `limit` bytes, and returns how many. 400 when the peer
     // closed before anything came.
-    size_t ReceiveTls(SmtpSocket& socket, std::string& out, size_t limit, uint32_t timeoutSeconds);
+    size_t ReceiveTls(TcpSocket& socket, std::string& out, size_t limit, uint32_t timeoutSeconds);
 
     // Says goodbye and frees the connection; the socket under it is still open and is the caller's to close.
     void EndConnection();

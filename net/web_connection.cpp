@@ -1,24 +1,15 @@
 #include "net/web_connection.h"
 
-#include <fcntl.h>
-
 #include <string_view>
 
 #include "net/web_connection_pool.h"
 #include "net/web_reply.h"
 #include "net/web_request.h"
 #include "net/web_routes.h"
+#include "platform/net/non_blocking.h"
 
 namespace kestrova {
 namespace {
-
-// Waits happen in the socket's own bounded waits; the calls themselves must never block, or a client that
-// stops reading would hold a send for ever. Should this fail, the waits before each call still keep a
-// blocking call short: it only runs once the socket is ready.
-void MakeNonBlocking(SocketHandle handle) {
-    int flags = fcntl(handle, F_GETFL, 0);
-    if (flags >= 0) fcntl(handle, F_SETFL, flags | O_NONBLOCK);
-}
 
 // Answers one request that arrived in `received`; false when the connection is to end after it.
 bool Answer(TcpSocket& socket, const WebConnectionSettings& settings, std::string_view received) {
@@ -44,7 +35,10 @@ bool SendAll(TcpSocket& socket, const std::string& data, int32_t timeoutSeconds)
 }
 
 void ServeWebConnection(TcpSocket& socket, const WebConnectionSettings& settings, WebConnectionPool& pool) {
-    MakeNonBlocking(socket.Handle());
+    // Waits happen in the socket's own bounded waits; the calls themselves must never block, or a client that
+    // stops reading would hold a send for ever. Should the switch fail, the waits before each call still keep
+    // a blocking call short: it only runs once the socket is ready.
+    static_cast<void>(SetNonBlocking(socket.Handle(), true));
     std::vector<char> buffer(kWebRequestBufferSize);
     for (;;) {
         int received = socket.Receive(buffer.data(), int(buffer.size()), kWebConnectionTimeoutSeconds);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/tcp_socket.h"
+#include "platform/net/tcp_socket.h"
 
 namespace kestrova {
 
@@ -31,6 +31,6 @@ void ServeWebConnection(TcpSocket& socket, const WebConnectionSettings& settings
 
 // Sends all of `data`, each wait for room bounded by `timeoutSeconds`; false when the peer stopped taking
 // data or the send failed.
-bool SendAll(TcpSocket& socket, const std::string& data, int32_t timeoutSeconds);
+[[nodiscard]] bool SendAll(TcpSocket& socket, const std::string& data, int32_t timeoutSeconds);
 
 }  // namespace kestrova

@@ -24,8 +24,8 @@
 #include <mutex>
 #include <vector>
 
-#include "engine/tcp_socket.h"
 #include "net/web_connection.h"
+#include "platform/net/tcp_socket.h"
 
 namespace kestrova {
 

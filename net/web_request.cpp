@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/base64.h"
 #include "net/ascii_case.h"
+#include "platform/net/base64.h"
 
 namespace kestrova {
 namespace {

@@ -12,9 +12,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/tcp_socket.h"
 #include "platform/base/lock.h"
 #include "platform/base/thread.h"
+#include "platform/net/tcp_socket.h"
 #include "platform/ui/types.h"
 
 namespace kestrova {
@@ -27,7 +27,7 @@ struct WebServerSettings {
     char bindAddress[52] = {};   // dotted IPv4, UTF-8, zero-terminated
     int32_t port = 8000;
     char password[24] = {};  // empty: no authentication
-    int32_t reserved1 = 0;  // kept for the settings window, which fills them; the server reads neither
+    int32_t reserved1 = 0;   // kept for the settings window, which fills them; the server reads neither
     int32_t reserved2 = 0;
     wchar_t frameFolder[1600] = {};  // the storage folder followed by "Server/"
     HWND notifyWindow = nullptr;

@@ -9,10 +9,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/tcp_socket.h"
 #include "net/web_server.h"
 #include "platform/base/files.h"
 #include "platform/base/text.h"
+#include "platform/net/host_resolver.h"
+#include "platform/net/tcp_socket.h"
 
 int main(int argc, char** argv) {
     using namespace kestrova;

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/tcp_socket.h"
+#include "platform/net/tcp_socket.h"
 
 namespace kestrova {
 

@@ -4,12 +4,12 @@
 #include <cstring>
 #include <system_error>
 
-#include "engine/base64.h"
 #include "engine/device_settings.h"
 #include "engine/ipcam/camera_control.h"
 #include "engine/ipcam/camera_model.h"
 #include "engine/ipcam/host_redirect.h"
 #include "platform/base/text.h"
+#include "platform/net/base64.h"
 
 namespace kestrova {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "platform/media/media_events.h"
-#include "platform/media/stream_pacer.h"
+#include "platform/media/paced_frames.h"
 
 namespace kestrova::media {
 
@@ -26,23 +26,12 @@ IAMStreamConfig* FrameSource::PinStreamConfig(IPin&) {
 
 void FrameSource::Stream(StopFlag& stop) {
     if (!output_->IsConnected()) return;
-    std::vector<uint8_t> frame(FrameBytes(output_->ConnectedType()));
-    StreamPacer pacer(1000 / kFramesPerSecond);
-    while (pacer.WaitNext(stop)) {
-        // Cleared every time: downstream may have painted the last frame into this buffer.
-        std::memset(frame.data(), 0, frame.size());
-        MediaSample sample;
-        sample.data = frame.data();
-        sample.length = frame.size();
-        sample.hasTime = true;
-        sample.start = REFERENCE_TIME(pacer.Count() - 1) * kTimePerFrame;
-        sample.stop = sample.start + kTimePerFrame;
-        const HRESULT hr = output_->Deliver(sample);
-        if (FAILED(hr)) {
-            NotifyEvent(EC_ERRORABORT, hr, 0);
-            return;
-        }
-    }
+    const HRESULT hr =
+        StreamPacedFrames(*output_, kTimePerFrame, stop, [](uint64_t, std::vector<uint8_t>& frame) {
+            // Cleared every time: downstream may have painted the last frame into this buffer.
+            std::memset(frame.data(), 0, frame.size());
+        });
+    if (FAILED(hr)) NotifyEvent(EC_ERRORABORT, hr, 0);
 }
 
 }  // namespace kestrova::media

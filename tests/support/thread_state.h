@@ -27,6 +27,18 @@ inline bool ThreadSleeps(pid_t tid) {
     return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'S';
 }
 
+// How many times a thread of this process has gone to sleep of its own accord, from
+// /proc/self/task/<tid>/status: a count that has grown since a thread was seen asleep shows that it woke and
+// looked again at whatever it waits for.
+inline long VoluntarySwitches(pid_t tid) {
+    std::ifstream in("/proc/self/task/" + std::to_string(tid) + "/status");
+    static constexpr char kField[] = "voluntary_ctxt_switches:";
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(kField, 0) == 0) return std::stol(line.substr(sizeof kField - 1));
+    }
+    return -1;
+}
+
 // Whether every thread of this process but the calling one sleeps: on loopback a send wakes its receiver
 // before it returns, so after a send this holds once the receiver has taken the data and waits again.
 inline bool OtherThreadsSleep() {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/media/media_events.h"
-#include "platform/media/stream_pacer.h"
+#include "platform/media/paced_frames.h"
 #include "platform/media/virtual/virtual_devices.h"
 
 namespace kestrova::media {
@@ -97,24 +97,13 @@ IAMStreamConfig* VirtualCamera::PinStreamConfig(IPin&) {
 void VirtualCamera::Stream(StopFlag& stop) {
     if (!capture_->IsConnected()) return;
     const AM_MEDIA_TYPE type = capture_->ConnectedType();
-    std::vector<uint8_t> frame(FrameBytes(type));
-    StreamPacer pacer(1000 / kFramesPerSecond);
     uint64_t shown = 0;  // the picture's own frame number: it stands still while the camera is still
-    while (pacer.WaitNext(stop)) {
+    const auto paint = [&](uint64_t, std::vector<uint8_t>& frame) {
         if (VirtualCameraMoving()) ++shown;
         Paint(type, shown, frame.data());
-        MediaSample sample;
-        sample.data = frame.data();
-        sample.length = frame.size();
-        sample.hasTime = true;
-        sample.start = REFERENCE_TIME(pacer.Count() - 1) * kTimePerFrame;
-        sample.stop = sample.start + kTimePerFrame;
-        const HRESULT hr = capture_->Deliver(sample);
-        if (FAILED(hr)) {
-            NotifyEvent(EC_ERRORABORT, hr, 0);
-            return;
-        }
-    }
+    };
+    const HRESULT hr = StreamPacedFrames(*capture_, kTimePerFrame, stop, paint);
+    if (FAILED(hr)) NotifyEvent(EC_ERRORABORT, hr, 0);
 }
 
 }  // namespace kestrova::media

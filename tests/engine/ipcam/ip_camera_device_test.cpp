@@ -14,7 +14,7 @@
 #include "engine/ipcam/camera_model.h"
 #include "platform/base/clock.h"
 #include "tests/engine/ipcam/notify_recorder.h"
-#include "tests/engine/socket/loopback.h"
+#include "tests/platform/net/loopback.h"
 #include "tests/peers/fakecam/fake_camera.h"
 #include "tests/peers/fakecam/test_jpeg.h"
 #include "tests/support/temp_folder.h"

@@ -4,58 +4,11 @@
 #include <sstream>
 #include <string>
 
-#include "net/mail_base64.h"
 #include "net/md5.h"
 #include "tests/support/temp_folder.h"
 
 namespace kestrova {
 namespace {
-
-std::string Text(const std::vector<uint8_t>& bytes) {
-    return std::string(bytes.begin(), bytes.end());
-}
-
-TEST(MailBase64, EncodesWithPadding) {
-    struct Case {
-        std::string in, out;
-    } cases[] = {
-        {"", ""},        {"a", "YQ=="},          {"ab", "YWI="},
-        {"abc", "YWJj"}, {"foobar", "Zm9vYmFy"}, {std::string("\xff\xfe\x00\x01", 4), "//4AAQ=="},
-    };
-    for (const Case& c : cases) EXPECT_EQ(MailBase64Encode(c.in), c.out) << c.in;
-    // however long, the encoding stays on one line
-    std::string longText = MailBase64Encode(std::string(100, 'x'));
-    EXPECT_EQ(longText.size(), 136u);
-    EXPECT_EQ(longText.find_first_of("\r\n"), std::string::npos);
-}
-
-TEST(MailBase64, DecodeStopsAtPaddingOrForeignCharacter) {
-    struct Case {
-        std::string in, out;
-    } cases[] = {
-        {"YWJj", "abc"},
-        {"YWJj\r\n", "abc"},
-        {"YWI=", "ab"},
-        {"YQ==", "a"},
-        {"YWI", "ab"},
-        {"YQ", "a"},
-        {"Y", ""},
-        {"YWJj YWJj", "abc"},
-        {"YQ==YWJj", "a"},
-        {"", ""},
-        {"//4AAQ==", std::string("\xff\xfe\x00\x01", 4)},
-    };
-    for (const Case& c : cases) EXPECT_EQ(Text(MailBase64Decode(c.in)), c.out) << c.in;
-}
-
-TEST(MailBase64, RoundTripsEveryByteValue) {
-    std::string all;
-    for (int i = 0; i < 256; ++i) all += char(i);
-    for (size_t n = 0; n <= all.size(); n += 37) {
-        std::string part = all.substr(0, n);
-        EXPECT_EQ(Text(MailBase64Decode(MailBase64Encode(part))), part);
-    }
-}
 
 std::string Md5Hex(const std::string& text) {
     MD5 md5;

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "net/mail_base64.h"
 #include "net/smtp_error.h"
 #include "platform/base/clock.h"
+#include "platform/net/base64.h"
 #include "tests/support/temp_folder.h"
 
 namespace kestrova {

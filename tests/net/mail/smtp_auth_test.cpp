@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "net/mail_base64.h"
 #include "net/smtp_error.h"
 #include "net/smtp_reply.h"
+#include "platform/net/base64.h"
 
 namespace kestrova {
 namespace {

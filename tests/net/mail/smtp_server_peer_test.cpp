@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "net/email_job.h"
-#include "net/mail_base64.h"
 #include "net/smtp_client.h"
 #include "net/smtp_error.h"
+#include "platform/net/base64.h"
 #include "tests/net/mail/mail_test_support.h"
 #include "tests/support/temp_folder.h"
 

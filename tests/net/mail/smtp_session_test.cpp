@@ -8,11 +8,12 @@
 #include <chrono>
 #include <future>
 
-#include "net/host_resolver.h"
-#include "net/mail_base64.h"
 #include "net/smtp_client.h"
+#include "net/smtp_connection.h"
 #include "net/smtp_error.h"
 #include "platform/base/clock.h"
+#include "platform/net/base64.h"
+#include "platform/net/host_resolver.h"
 #include "tests/net/mail/mail_test_support.h"
 
 namespace kestrova {
@@ -51,7 +52,7 @@ ScriptedServer::Script Greets(const std::string& ehloReply, std::vector<std::str
 class SmtpSession : public ::testing::Test {
 protected:
     void TearDown() override {
-        SetHostResolver(nullptr);
+        SetHostLookup(nullptr);
         SetClock(nullptr);
     }
     static void Fill(SmtpClient& client, uint16_t port) {
@@ -188,9 +189,9 @@ TEST_F(SmtpSession, ReplyLengthIsCapped) {
 
 TEST_F(SmtpSession, ServerAddressesAndPorts) {
     std::vector<std::string> asked;
-    SetHostResolver([&](const std::string& host) -> std::optional<uint32_t> {
+    SetHostLookup([&](const std::string& host) -> std::optional<uint32_t> {
         asked.push_back(host);
-        if (host == "mail.kestrova.test") return htonl(INADDR_LOOPBACK);
+        if (host == "mail.kestrova.test") return INADDR_LOOPBACK;
         return std::nullopt;
     });
     std::vector<std::string> seen;

@@ -8,6 +8,7 @@
 
 #include "platform/base/files.h"
 #include "platform/base/text.h"
+#include "platform/net/host_resolver.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/testing/message_pump.h"
 #include "tests/net/web/web_client.h"

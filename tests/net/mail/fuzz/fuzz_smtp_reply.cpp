@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "net/mail_base64.h"
 #include "net/smtp_auth.h"
 #include "net/smtp_error.h"
 #include "net/smtp_reply.h"
+#include "platform/net/base64.h"
 
 using namespace kestrova;
 

@@ -1,7 +1,8 @@
-#include "engine/base64.h"
+#include "platform/net/base64.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,74 @@ TEST(Base64Test, EveryByteValueRoundTrips) {
     for (size_t n = 0; n <= all.size(); n += 17) {
         const std::string part = all.substr(0, n);
         EXPECT_EQ(Decode(Encode(part)), part) << n;
+    }
+}
+
+std::string Text(const std::vector<uint8_t>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
+
+TEST(MailBase64, EncodesWithPadding) {
+    struct Case {
+        std::string in, out;
+    } cases[] = {
+        {"", ""},        {"a", "YQ=="},          {"ab", "YWI="},
+        {"abc", "YWJj"}, {"foobar", "Zm9vYmFy"}, {std::string("\xff\xfe\x00\x01", 4), "//4AAQ=="},
+    };
+    for (const Case& c : cases) EXPECT_EQ(MailBase64Encode(c.in), c.out) << c.in;
+    // however long, the encoding stays on one line
+    std::string longText = MailBase64Encode(std::string(100, 'x'));
+    EXPECT_EQ(longText.size(), 136u);
+    EXPECT_EQ(longText.find_first_of("\r\n"), std::string::npos);
+}
+
+TEST(MailBase64, LinesCutTheEncodingAfterEveryPieceOfBytes) {
+    struct Case {
+        std::string in;
+        size_t bytesPerLine;
+        std::string out;
+    } cases[] = {
+        {"", 57, ""},
+        {"abc", 57, "YWJj\r\n"},
+        {"foobar", 3, "Zm9v\r\nYmFy\r\n"},
+        {"foobar", 4, "Zm9vYg==\r\nYXI=\r\n"},
+        {"foobar", 0, "Zm9vYmFy\r\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MailBase64EncodeLines(c.in, c.bytesPerLine), c.out) << c.bytesPerLine;
+    // The mail body's lines: 57 bytes make 76 characters, the longest line it allows.
+    const std::string lines = MailBase64EncodeLines(std::string(120, 'x'), 57);
+    EXPECT_EQ(lines.find("\r\n"), 76u);
+    EXPECT_EQ(Text(MailBase64Decode(lines.substr(0, 76))) + Text(MailBase64Decode(lines.substr(78, 76))) +
+                  Text(MailBase64Decode(lines.substr(156))),
+              std::string(120, 'x'));
+}
+
+TEST(MailBase64, DecodeStopsAtPaddingOrForeignCharacter) {
+    struct Case {
+        std::string in, out;
+    } cases[] = {
+        {"YWJj", "abc"},
+        {"YWJj\r\n", "abc"},
+        {"YWI=", "ab"},
+        {"YQ==", "a"},
+        {"YWI", "ab"},
+        {"YQ", "a"},
+        {"Y", ""},
+        {"YWJj YWJj", "abc"},
+        {"YQ==YWJj", "a"},
+        {"", ""},
+        {"//4AAQ==", std::string("\xff\xfe\x00\x01", 4)},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Text(MailBase64Decode(c.in)), c.out) << c.in;
+}
+
+TEST(MailBase64, RoundTripsEveryByteValue) {
+    std::string all;
+    for (int i = 0; i < 256; ++i) all += char(i);
+    for (size_t n = 0; n <= all.size(); n += 37) {
+        std::string part = all.substr(0, n);
+        EXPECT_EQ(Text(MailBase64Decode(MailBase64Encode(part))), part);
     }
 }
 

@@ -1,19 +1,23 @@
-#include "engine/tcp_socket.h"
+#include "platform/net/tcp_socket.h"
 
 #include <gtest/gtest.h>
 #include <netinet/tcp.h>
 #include <signal.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "tests/engine/socket/loopback.h"
+#include "platform/base/clock.h"
+#include "platform/net/host_resolver.h"
+#include "platform/net/non_blocking.h"
 #include "tests/platform/base/log_capture.h"
+#include "tests/platform/net/loopback.h"
 #include "tests/support/thread_state.h"
 #include "tests/support/wait_until.h"
 
@@ -24,15 +28,67 @@ using testing::CurrentThreadId;
 using testing::InstallLoopbackLookup;
 using testing::kLoopback;
 using testing::LoopbackListener;
-using testing::SecondsSince;
 using testing::ThreadSleeps;
+using testing::VoluntarySwitches;
 using testing::WaitUntil;
-using Steady = std::chrono::steady_clock;
 
+// The socket's waits run on the layer's clock, which these tests hold: a call that returns while the clock
+// stands still waited for no time-out, and one that waits for its time-out returns only once the clock has
+// moved on by it.
 class TcpSocketTest : public ::testing::Test {
 protected:
-    void SetUp() override { InstallLoopbackLookup(); }
-    void TearDown() override { SetHostLookup(nullptr); }
+    void SetUp() override {
+        SetClock(&clock);
+        InstallLoopbackLookup();
+    }
+    void TearDown() override {
+        SetHostLookup(nullptr);
+        SetClock(nullptr);
+    }
+
+    // Runs `call` on a thread of its own while the clock stands still; true when it returned by itself. A
+    // call that waits for a time-out after all is let go by moving the clock far on, so the test fails
+    // instead of hanging.
+    bool ReturnsWhileTheClockStandsStill(const std::function<void()>& call) {
+        std::atomic<bool> done{false};
+        std::thread caller([&] {
+            call();
+            done = true;
+        });
+        const bool returned = WaitUntil([&] { return done.load(); });
+        while (!done) clock.Advance(kOneHourMs);
+        caller.join();
+        return returned;
+    }
+
+    // Runs `call` on a thread of its own and moves the clock on by `stepMs` at a time until the call returns,
+    // each step once the thread has woken and gone back to waiting since the last, so that the clock runs at
+    // most one step ahead of what the thread has seen. `call` notes the clock's reading when its wait ended.
+    void StepTheClockWhile(uint32_t stepMs, const std::function<void()>& call) {
+        std::atomic<bool> done{false};
+        std::atomic<pid_t> caller{0};
+        std::thread thread([&] {
+            caller = CurrentThreadId();
+            call();
+            done = true;
+        });
+        long seen = -1;
+        while (!done) {
+            const bool waitedAgain = WaitUntil(
+                [&] { return done || (caller && ThreadSleeps(caller) && VoluntarySwitches(caller) > seen); });
+            if (!waitedAgain || done) continue;
+            seen = VoluntarySwitches(caller);
+            clock.Advance(stepMs);
+        }
+        thread.join();
+    }
+
+    // A port that nothing listens on: a listener's own, once it is closed.
+    static int RefusedPort() {
+        LoopbackListener closed;
+        EXPECT_EQ(closed.socket.CloseSocket(), 1);
+        return closed.port;
+    }
 
     // A connected pair over loopback: `client` here, `server` the accepted end.
     void ConnectPair() {
@@ -47,6 +103,9 @@ protected:
         ASSERT_EQ(socket.Send(text.data(), static_cast<int>(text.size()), 2), static_cast<int>(text.size()));
     }
 
+    static constexpr uint32_t kOneHourMs = 3600 * 1000;
+
+    TestClock clock;
     LoopbackListener listener;
     TcpSocket client;
     std::unique_ptr<TcpSocket> server;
@@ -71,10 +130,7 @@ TEST_F(TcpSocketTest, ExchangesBytesAndReportsThePeerAddress) {
 }
 
 TEST_F(TcpSocketTest, ConnectFailsForBadTargets) {
-    // A port that nothing listens on: the listener's own, once it is closed.
-    LoopbackListener closed;
-    const int refusedPort = closed.port;
-    closed.socket.CloseSocket();
+    const int refusedPort = RefusedPort();
     struct Case {
         const char* name;
         bool create;
@@ -89,9 +145,10 @@ TEST_F(TcpSocketTest, ConnectFailsForBadTargets) {
         if (c.create) {
             ASSERT_EQ(socket.Create(), 1);
         }
-        const auto start = Steady::now();
-        EXPECT_EQ(socket.Connect(c.address, refusedPort, c.timeout), 0) << c.name;
-        EXPECT_LT(SecondsSince(start), 1.0) << c.name;
+        // A refused connection never becomes writable: it fails without waiting for the time-out.
+        EXPECT_TRUE(ReturnsWhileTheClockStandsStill([&] {
+            EXPECT_EQ(socket.Connect(c.address, refusedPort, c.timeout), 0) << c.name;
+        })) << c.name;
         EXPECT_FALSE(socket.IsConnected()) << c.name;
     }
 }
@@ -109,41 +166,91 @@ TEST_F(TcpSocketTest, ConnectGivesUpAfterItsTimeOut) {
     ASSERT_EQ(getsockname(busy, reinterpret_cast<sockaddr*>(&address), &size), 0);
     std::vector<std::unique_ptr<TcpSocket>> queued;
     int result = 1;
-    double seconds = 0;
-    while (result == 1 && queued.size() < 64) {
-        queued.push_back(std::make_unique<TcpSocket>());
-        ASSERT_EQ(queued.back()->Create(), 1);
-        const auto start = Steady::now();
-        result = queued.back()->Connect(kLoopback, ntohs(address.sin_port), 1);
-        seconds = SecondsSince(start);
-    }
+    uint64_t startedAt = 0, endedAt = 0;
+    StepTheClockWhile(250, [&] {
+        while (result == 1 && queued.size() < 64) {
+            queued.push_back(std::make_unique<TcpSocket>());
+            ASSERT_EQ(queued.back()->Create(), 1);
+            startedAt = clock.Milliseconds();
+            result = queued.back()->Connect(kLoopback, ntohs(address.sin_port), 1);
+            endedAt = clock.Milliseconds();
+        }
+    });
     close(busy);
     EXPECT_EQ(result, 0);
-    EXPECT_GE(seconds, 0.9);
-    EXPECT_LT(seconds, 3.0);
+    EXPECT_GE(endedAt - startedAt, 1000u);
+}
+
+TEST_F(TcpSocketTest, ConnectWithinSaysHowItEndedAndKeepsTheSocketsMode) {
+    ASSERT_TRUE(listener.listening);
+    const int refusedPort = RefusedPort();
+    struct Case {
+        const char* name;
+        bool create;
+        bool nonBlocking;
+        int port;
+        ConnectOutcome outcome;
+    };
+    for (const Case& c : {Case{"no handle", false, false, listener.port, ConnectOutcome::kFailedAtOnce},
+                          Case{"blocking", true, false, listener.port, ConnectOutcome::kConnected},
+                          Case{"non-blocking", true, true, listener.port, ConnectOutcome::kConnected},
+                          Case{"refused", true, false, refusedPort, ConnectOutcome::kRefused},
+                          Case{"refused, non-blocking", true, true, refusedPort, ConnectOutcome::kRefused}}) {
+        TcpSocket socket;
+        if (c.create) {
+            ASSERT_EQ(socket.Create(), 1);
+            ASSERT_TRUE(SetNonBlocking(socket.Handle(), c.nonBlocking));
+        }
+        EXPECT_TRUE(ReturnsWhileTheClockStandsStill([&] {
+            EXPECT_EQ(socket.ConnectWithin(kLoopback, c.port, 5), c.outcome) << c.name;
+        })) << c.name;
+        EXPECT_EQ(socket.IsConnected(), c.outcome == ConnectOutcome::kConnected) << c.name;
+        if (c.create) {
+            EXPECT_EQ(IsNonBlocking(socket.Handle()), c.nonBlocking) << c.name;
+        }
+    }
+}
+
+TEST_F(TcpSocketTest, ANonBlockingSocketWithNothingToReadHasTimedOutAtOnce) {
+    ConnectPair();
+    ASSERT_TRUE(SetNonBlocking(client.Handle(), true));
+    char byte;
+    EXPECT_EQ(client.Receive(&byte, 1, -1), 0);
+    EXPECT_FALSE(client.PeerClosed());
+    EXPECT_EQ(client.WaitFor(TcpSocket::kReadable, 0), SocketWait::kTimedOut);
+    EXPECT_EQ(client.WaitFor(TcpSocket::kWritable, 0), SocketWait::kReady);
+    SendText(*server, "x");
+    EXPECT_EQ(client.WaitFor(TcpSocket::kReadable | TcpSocket::kWritable, 5), SocketWait::kReady);
+    EXPECT_EQ(client.Receive(&byte, 1, -1), 1);
+    EXPECT_EQ(client.PeerAddress(), "127.0.0.1");
+    TcpSocket noHandle;
+    EXPECT_EQ(noHandle.PeerAddress(), "");
 }
 
 TEST_F(TcpSocketTest, ConnectHostResolvesThroughTheLookup) {
     ASSERT_TRUE(listener.listening);
     int lookups = 0;
-    SetHostLookup([&](const std::string& name) -> uint32_t {
+    SetHostLookup([&](const std::string& name) -> std::optional<uint32_t> {
         ++lookups;
-        return name == "camera.test" ? kLoopback : 0;
+        if (name == "camera.test") return kLoopback;
+        return std::nullopt;
     });
     TcpSocket named;
     ASSERT_EQ(named.Create(), 1);
     EXPECT_EQ(named.ConnectHost("camera.test", listener.port, 2), 1);
     TcpSocket unknown;
     ASSERT_EQ(unknown.Create(), 1);
-    const auto start = Steady::now();
-    EXPECT_EQ(unknown.ConnectHost("nowhere.test", listener.port, 5), 0);
-    EXPECT_LT(SecondsSince(start), 1.0);
+    // An unknown name is address 0, which fails at once.
+    EXPECT_TRUE(ReturnsWhileTheClockStandsStill(
+        [&] { EXPECT_EQ(unknown.ConnectHost("nowhere.test", listener.port, 5), 0); }));
     EXPECT_EQ(lookups, 2);
     // Dotted addresses never reach the lookup.
     EXPECT_EQ(ResolveHost("127.0.0.9"), 0x7F000009u);
     EXPECT_EQ(ResolveHost(""), 0u);
     EXPECT_EQ(ResolveHost(nullptr), 0u);
-    EXPECT_EQ(lookups, 2);
+    EXPECT_EQ(FindHostAddress("nowhere.test"), std::nullopt);
+    EXPECT_EQ(FindHostAddress("0.0.0.0"), 0u);  // a dotted address is one, even the address 0
+    EXPECT_EQ(lookups, 3);
 }
 
 TEST_F(TcpSocketTest, ListenNeedsAHandleAResolvableHostAndAFreeDottedAddress) {
@@ -151,14 +258,14 @@ TEST_F(TcpSocketTest, ListenNeedsAHandleAResolvableHostAndAFreeDottedAddress) {
     TcpSocket noHandle;
     EXPECT_EQ(noHandle.Listen(0, "127.0.0.1"), 0);
     TcpSocket badAddress;
-    badAddress.Create();
+    ASSERT_EQ(badAddress.Create(), 1);
     EXPECT_EQ(badAddress.Listen(0, "localhost"), 0);
     TcpSocket taken;
-    taken.Create();
+    ASSERT_EQ(taken.Create(), 1);
     EXPECT_EQ(taken.Listen(listener.port, "127.0.0.1"), 0);
-    SetHostLookup([](const std::string&) -> uint32_t { return 0; });
+    SetHostLookup([](const std::string&) -> std::optional<uint32_t> { return std::nullopt; });
     TcpSocket unresolved;
-    unresolved.Create();
+    ASSERT_EQ(unresolved.Create(), 1);
     EXPECT_EQ(unresolved.Listen(0, "127.0.0.1"), 0);
     const std::string cannot = "error: network: cannot listen on ";
     EXPECT_EQ(log.Text(), cannot + "localhost:0: not a dotted IPv4 address\n" + cannot +
@@ -185,7 +292,7 @@ TEST_F(TcpSocketTest, ListenComesBackOnAPortWithClosedConnections) {
     server.reset();
     char byte;
     EXPECT_EQ(client.Receive(&byte, 1, 2), 0);
-    listener.socket.CloseSocket();
+    EXPECT_EQ(listener.socket.CloseSocket(), 1);
     TcpSocket again;
     ASSERT_EQ(again.Create(), 1);
     EXPECT_EQ(again.Listen(port, "127.0.0.1"), 1);
@@ -194,18 +301,20 @@ TEST_F(TcpSocketTest, ListenComesBackOnAPortWithClosedConnections) {
 TEST_F(TcpSocketTest, ReceiveWaitsForItsTimeOutButNotForAClosedPeer) {
     ConnectPair();
     char buffer[8];
-    auto start = Steady::now();
-    EXPECT_EQ(client.Receive(buffer, sizeof(buffer), 1), 0);
-    EXPECT_GE(SecondsSince(start), 0.9);
+    uint64_t endedAt = 0;
+    StepTheClockWhile(250, [&] {
+        EXPECT_EQ(client.Receive(buffer, sizeof(buffer), 1), 0);
+        endedAt = clock.Milliseconds();
+    });
+    EXPECT_GE(endedAt, 1000u);
 
     EXPECT_FALSE(client.PeerClosed());
     SendText(*server, "x");
-    server->CloseSocket();
+    EXPECT_EQ(server->CloseSocket(), 1);
     EXPECT_FALSE(client.PeerClosed());  // a byte is still to be read
     EXPECT_EQ(client.Receive(buffer, sizeof(buffer), 5), 1);
-    start = Steady::now();
-    EXPECT_EQ(client.Receive(buffer, sizeof(buffer), 5), 0);
-    EXPECT_LT(SecondsSince(start), 1.0);
+    EXPECT_TRUE(
+        ReturnsWhileTheClockStandsStill([&] { EXPECT_EQ(client.Receive(buffer, sizeof(buffer), 5), 0); }));
     EXPECT_TRUE(client.PeerClosed());
 
     TcpSocket noHandle;
@@ -229,16 +338,18 @@ TEST_F(TcpSocketTest, ReceiveHttpResponseStopsAtTheContentLength) {
     ConnectPair();
     // A 38-byte header and a 12-byte body, with the number split across two sends; the peer stays open.
     SendText(*server, "HTTP/1.0 200 OK\r\nContent-Length:1");
-    const pid_t reader = CurrentThreadId();
+    std::atomic<pid_t> reader{0};
     std::thread rest([&] {
         // Once the reader has taken the first part and waits for more.
-        EXPECT_TRUE(WaitUntil([&] { return ThreadSleeps(reader); }));
+        EXPECT_TRUE(WaitUntil([&] { return reader && ThreadSleeps(reader); }));
         SendText(*server, "2\r\n\r\nhello world!");
     });
     char buffer[256];
-    const auto start = Steady::now();
-    EXPECT_EQ(client.ReceiveHttpResponse(buffer, sizeof(buffer), 5), 50);
-    EXPECT_LT(SecondsSince(start), 2.0);
+    // It ends with the body: the clock stands still, so no receive timed out.
+    EXPECT_TRUE(ReturnsWhileTheClockStandsStill([&] {
+        reader = CurrentThreadId();
+        EXPECT_EQ(client.ReceiveHttpResponse(buffer, sizeof(buffer), 5), 50);
+    }));
     rest.join();
     EXPECT_STREQ(buffer + 38, "hello world!");
 }
@@ -248,7 +359,7 @@ TEST_F(TcpSocketTest, ReceiveHttpResponseWithoutLengthReadsUntilClose) {
     SendText(*server, "HTTP/1.0 200 OK\r\n\r\nvbright=128\r\n");
     server.reset();
     char buffer[256];
-    memset(buffer, 'z', sizeof(buffer));
+    std::memset(buffer, 'z', sizeof(buffer));
     EXPECT_EQ(client.ReceiveHttpResponse(buffer, sizeof(buffer), 5), 32);
     EXPECT_STREQ(buffer, "HTTP/1.0 200 OK\r\n\r\nvbright=128\r\n");
     EXPECT_EQ(buffer[200], '\0');  // the whole buffer was cleared first
@@ -263,7 +374,7 @@ TEST_F(TcpSocketTest, ReceiveHttpResponseDropsBlocksPastTheCapacity) {
             EXPECT_TRUE(WaitUntil([&] { return ThreadSleeps(reader); }));
             SendText(*server, block);
         }
-        server->CloseSocket();
+        EXPECT_EQ(server->CloseSocket(), 1);
     });
     char buffer[101];
     buffer[100] = 'z';
@@ -299,37 +410,38 @@ TEST_F(TcpSocketTest, CloseSocketWakesBlockedThreadsAndWorksOnce) {
 
 TEST_F(TcpSocketTest, ShutdownWaitsForThePeerToClose) {
     ConnectPair();
-    const pid_t closer = CurrentThreadId();
+    std::atomic<pid_t> closer{0};
     std::atomic<bool> peerClosed{false};
     std::thread peer([&] {
         char byte;
         while (server->Receive(&byte, 1, 5) > 0) {
         }
         // The end came; the peer closes only once the other side waits for it.
-        EXPECT_TRUE(WaitUntil([&] { return ThreadSleeps(closer); }));
+        EXPECT_TRUE(WaitUntil([&] { return closer && ThreadSleeps(closer); }));
         peerClosed = true;
-        server->CloseSocket();
+        EXPECT_EQ(server->CloseSocket(), 1);
     });
-    const auto start = Steady::now();
-    EXPECT_EQ(client.Shutdown(1, 3000), 1);
-    const bool closedFirst = peerClosed;
-    const double waited = SecondsSince(start);
+    bool closedFirst = false;
+    // It returns on the peer's close, not on its time-out: the clock stands still.
+    EXPECT_TRUE(ReturnsWhileTheClockStandsStill([&] {
+        closer = CurrentThreadId();
+        EXPECT_EQ(client.Shutdown(1, 3000), 1);
+        closedFirst = peerClosed;
+    }));
     peer.join();
     EXPECT_TRUE(closedFirst) << "Shutdown returned before the peer closed";
-    EXPECT_LT(waited, 2.0);
 
     TcpSocket noHandle;
     EXPECT_EQ(noHandle.Shutdown(2, 3000), 0);
 }
 
 TEST_F(TcpSocketTest, DestroyingAnUnconnectedSocketReturnsAtOnce) {
-    const auto start = Steady::now();
-    { TcpSocket never; }
-    {
+    // Nothing to wait for: the clock stands still and the destructor returns all the same.
+    EXPECT_TRUE(ReturnsWhileTheClockStandsStill([] {
+        { TcpSocket never; }
         TcpSocket created;
-        created.Create();
-    }
-    EXPECT_LT(SecondsSince(start), 0.5);
+        EXPECT_EQ(created.Create(), 1);
+    }));
 }
 
 TEST(Networking, StartsAndStopsInPairs) {

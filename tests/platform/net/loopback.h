@@ -7,11 +7,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 
-#include "engine/tcp_socket.h"
+#include "platform/net/host_resolver.h"
+#include "platform/net/tcp_socket.h"
 
 namespace kestrova::testing {
 
@@ -27,16 +28,16 @@ inline int LocalPort(const TcpSocket& socket) {
 inline void InstallLoopbackLookup() {
     char own[256] = {};
     gethostname(own, sizeof(own) - 1);
-    SetHostLookup([ownName = std::string(own)](const std::string& name) -> uint32_t {
-        return name == "localhost" || name == ownName ? kLoopback : 0;
+    SetHostLookup([ownName = std::string(own)](const std::string& name) -> std::optional<uint32_t> {
+        if (name == "localhost" || name == ownName) return kLoopback;
+        return std::nullopt;
     });
 }
 
 // A listening socket on 127.0.0.1 and the port it got.
 struct LoopbackListener {
     LoopbackListener() {
-        socket.Create();
-        listening = socket.Listen(0, "127.0.0.1") == 1;
+        listening = socket.Create() == 1 && socket.Listen(0, "127.0.0.1") == 1;
         port = LocalPort(socket);
     }
     // The server side of the next connection.
@@ -48,9 +49,5 @@ struct LoopbackListener {
     bool listening = false;
     int port = 0;
 };
-
-inline double SecondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 }  // namespace kestrova::testing

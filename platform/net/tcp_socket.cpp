@@ -1,8 +1,6 @@
-#include "engine/tcp_socket.h"
+#include "platform/net/tcp_socket.h"
 
 #include <arpa/inet.h>
-#include <fcntl.h>
-#include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
@@ -11,14 +9,16 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <climits>
 #include <cstring>
 #include <mutex>
 #include <string_view>
 #include <vector>
 
+#include "platform/base/clock.h"
 #include "platform/base/log.h"
+#include "platform/net/host_resolver.h"
+#include "platform/net/non_blocking.h"
 
 namespace kestrova {
 namespace {
@@ -30,32 +30,48 @@ constexpr char kComponent[] = "network";
 // queue full waits for its SYN to be sent again, a second or more later. The system cuts a longer request
 // down to its own maximum (net.core.somaxconn), which is what this asks for.
 constexpr int kListenBacklog = INT_MAX;
+// Waits are cut into slices so that a replaced clock is looked at while a peer stays silent.
+constexpr uint64_t kSliceMs = 50;
 
-// Waits for `events` on `handle`. 1 when they came, 0 when `timeoutMs` passed, -1 on error. A negative
-// time-out waits for ever. Signals do not cut the wait short.
-int WaitFor(SocketHandle handle, short events, int64_t timeoutMs) {
-    using SteadyClock = std::chrono::steady_clock;
-    const auto deadline = SteadyClock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
+// Waits for `events` on `handle` until `timeoutMs` of the layer's clock have passed; a negative time-out
+// waits for ever. Signals do not cut the wait short.
+SocketWait WaitForEvents(SocketHandle handle, short events, int64_t timeoutMs) {
+    const bool forever = timeoutMs < 0;
+    const uint64_t deadline = forever ? 0 : GetClock().Milliseconds() + uint64_t(timeoutMs);
     for (;;) {
-        int wait = -1;
-        if (timeoutMs >= 0) {
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now()).count();
-            wait = static_cast<int>(std::clamp<int64_t>(left, 0, INT_MAX));
-        }
+        // The clock is asked afresh each slice: a test may put another one in place meanwhile.
+        const uint64_t now = forever ? 0 : GetClock().Milliseconds();
+        const int slice = forever ? -1 : now >= deadline ? 0 : int(std::min(deadline - now, kSliceMs));
         pollfd entry{handle, events, 0};
-        const int result = poll(&entry, 1, wait);
-        if (result >= 0) return result > 0 ? 1 : 0;
-        if (errno != EINTR) return -1;
+        const int ready = poll(&entry, 1, slice);
+        if (ready < 0 && errno != EINTR) return SocketWait::kFailed;
+        if (ready > 0) return (entry.revents & POLLNVAL) != 0 ? SocketWait::kFailed : SocketWait::kReady;
+        if (ready == 0 && !forever && now >= deadline) return SocketWait::kTimedOut;
     }
 }
 
-int64_t SecondsToMs(int32_t seconds) { return seconds < 0 ? -1 : int64_t{seconds} * 1000; }
+int64_t SecondsToMs(int32_t seconds) {
+    return seconds < 0 ? -1 : int64_t{seconds} * 1000;
+}
 
-bool SetBlocking(SocketHandle handle, bool blocking) {
-    const int flags = fcntl(handle, F_GETFL, 0);
-    if (flags < 0) return false;
-    return fcntl(handle, F_SETFL, blocking ? (flags & ~O_NONBLOCK) : (flags | O_NONBLOCK)) == 0;
+// Before one send or receive: 1 when the call may go ahead, else the result it gives instead, 0 when the
+// time-out passed and -1 when the wait failed. A time-out of -1 leaves the waiting to the call itself.
+int WaitToTransfer(SocketHandle handle, short events, int32_t timeoutSeconds) {
+    if (timeoutSeconds == -1) return 1;
+    const SocketWait wait = WaitForEvents(handle, events, SecondsToMs(timeoutSeconds));
+    return wait == SocketWait::kReady ? 1 : wait == SocketWait::kTimedOut ? 0 : -1;
+}
+
+short PollEvents(int readiness) {
+    return short(((readiness & TcpSocket::kReadable) != 0 ? POLLIN : 0) |
+                 ((readiness & TcpSocket::kWritable) != 0 ? POLLOUT : 0));
+}
+
+// The result of one send or receive call as the socket gives it: a call that would have had to wait on a
+// non-blocking socket, or ran into the socket's own receive time-out, is a time-out that passed at once.
+int TransferResult(ssize_t result) {
+    if (result < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return 0;
+    return static_cast<int>(result);
 }
 
 sockaddr_in MakeAddress(uint32_t hostOrderAddress, int32_t port) {
@@ -72,20 +88,6 @@ bool ParseDotted(const char* text, uint32_t* hostOrderAddress) {
     *hostOrderAddress = ntohl(parsed.s_addr);
     return true;
 }
-
-uint32_t SystemLookup(const std::string& name) {
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    if (getaddrinfo(name.c_str(), nullptr, &hints, &found) != 0 || found == nullptr) return 0;
-    const uint32_t address = ntohl(reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr.s_addr);
-    freeaddrinfo(found);
-    return address;
-}
-
-std::mutex lookupMutex;
-HostLookup installedLookup;
 
 std::mutex networkingMutex;
 int networkingStarts = 0;
@@ -134,7 +136,9 @@ int TcpSocket::Create() {
     return handle_.load() != kInvalidSocket ? 1 : 0;
 }
 
-void TcpSocket::Attach(SocketHandle handle) { handle_.store(handle); }
+void TcpSocket::Attach(SocketHandle handle) {
+    handle_.store(handle);
+}
 
 int TcpSocket::Listen(int32_t port, const char* address) {
     const SocketHandle handle = handle_.load();
@@ -182,20 +186,9 @@ int TcpSocket::Connect(uint32_t address, int32_t port, int32_t timeoutSeconds) {
     if (timeoutSeconds == 0) timeoutSeconds = -1;
     const SocketHandle handle = handle_.load();
     if (handle == kInvalidSocket || address == 0 || address == 0xFFFFFFFF) return 0;
+    if (timeoutSeconds > 0) return ConnectWithin(address, port, timeoutSeconds) == ConnectOutcome::kConnected;
     const sockaddr_in remote = MakeAddress(address, port);
-    const auto* remoteAddress = reinterpret_cast<const sockaddr*>(&remote);
-    if (timeoutSeconds < 0) {
-        if (connect(handle, remoteAddress, sizeof(remote)) != 0) return 0;
-    } else {
-        if (!SetBlocking(handle, false)) return 0;
-        const bool started = connect(handle, remoteAddress, sizeof(remote)) == 0 || errno == EINPROGRESS;
-        const bool writable = started && WaitFor(handle, POLLOUT, SecondsToMs(timeoutSeconds)) == 1;
-        if (!SetBlocking(handle, true) || !writable) return 0;
-        // A refused connection is writable too; only its pending error tells it apart.
-        int error = 0;
-        socklen_t errorSize = sizeof(error);
-        if (getsockopt(handle, SOL_SOCKET, SO_ERROR, &error, &errorSize) != 0 || error != 0) return 0;
-    }
+    if (connect(handle, reinterpret_cast<const sockaddr*>(&remote), sizeof(remote)) != 0) return 0;
     connected_ = 1;
     return 1;
 }
@@ -204,18 +197,53 @@ int TcpSocket::ConnectHost(const char* host, int32_t port, int32_t timeoutSecond
     return Connect(ResolveHost(host), port, timeoutSeconds);
 }
 
+ConnectOutcome TcpSocket::ConnectWithin(uint32_t address, int32_t port, int32_t timeoutSeconds) {
+    const SocketHandle handle = handle_.load();
+    if (handle == kInvalidSocket) return ConnectOutcome::kFailedAtOnce;
+    // The connect must not block for the system's own time-out: it runs non-blocking and is waited for here.
+    const bool blocking = !IsNonBlocking(handle);
+    if (blocking && !SetNonBlocking(handle, true)) return ConnectOutcome::kFailedAtOnce;
+    const sockaddr_in remote = MakeAddress(address, port);
+    ConnectOutcome outcome = ConnectOutcome::kConnected;
+    if (connect(handle, reinterpret_cast<const sockaddr*>(&remote), sizeof(remote)) != 0) {
+        if (errno != EINPROGRESS && errno != EINTR) {
+            outcome = ConnectOutcome::kFailedAtOnce;
+        } else {
+            const SocketWait wait = WaitForEvents(handle, POLLOUT, SecondsToMs(timeoutSeconds));
+            outcome = wait == SocketWait::kTimedOut ? ConnectOutcome::kTimedOut
+                      : wait == SocketWait::kFailed ? ConnectOutcome::kWaitFailed
+                                                    : ConnectOutcome::kConnected;
+        }
+    }
+    if (outcome == ConnectOutcome::kConnected) {
+        // A refused connection is writable too; only its pending error tells it apart.
+        int error = 0;
+        socklen_t errorSize = sizeof(error);
+        if (getsockopt(handle, SOL_SOCKET, SO_ERROR, &error, &errorSize) != 0) {
+            outcome = ConnectOutcome::kWaitFailed;
+        } else if (error != 0) {
+            outcome = ConnectOutcome::kRefused;
+        }
+    }
+    if (blocking && !SetNonBlocking(handle, false)) return ConnectOutcome::kFailedAtOnce;
+    if (outcome == ConnectOutcome::kConnected) connected_ = 1;
+    return outcome;
+}
+
+SocketWait TcpSocket::WaitFor(int readiness, int32_t timeoutSeconds) const {
+    return WaitForEvents(handle_.load(), PollEvents(readiness), SecondsToMs(timeoutSeconds));
+}
+
 int TcpSocket::Receive(void* buffer, int size, int32_t timeoutSeconds) {
     const SocketHandle handle = handle_.load();
     if (handle == kInvalidSocket) return -1;
-    if (timeoutSeconds != -1) {
-        const int ready = WaitFor(handle, POLLIN, SecondsToMs(timeoutSeconds));
-        if (ready <= 0) return ready;
-    }
+    const int ready = WaitToTransfer(handle, POLLIN, timeoutSeconds);
+    if (ready != 1) return ready;
     ssize_t received;
     do {
         received = recv(handle, buffer, size < 0 ? 0 : static_cast<size_t>(size), 0);
     } while (received < 0 && errno == EINTR);
-    return static_cast<int>(received);
+    return TransferResult(received);
 }
 
 bool TcpSocket::PeerClosed() const {
@@ -229,16 +257,14 @@ bool TcpSocket::PeerClosed() const {
 int TcpSocket::Send(const void* data, int length, int32_t timeoutSeconds) {
     const SocketHandle handle = handle_.load();
     if (handle == kInvalidSocket) return -1;
-    if (timeoutSeconds != -1) {
-        const int ready = WaitFor(handle, POLLOUT, SecondsToMs(timeoutSeconds));
-        if (ready <= 0) return ready;
-    }
+    const int ready = WaitToTransfer(handle, POLLOUT, timeoutSeconds);
+    if (ready != 1) return ready;
     ssize_t sent;
     do {
         // A peer that went away must not end the process with SIGPIPE.
         sent = send(handle, data, length < 0 ? 0 : static_cast<size_t>(length), MSG_NOSIGNAL);
     } while (sent < 0 && errno == EINTR);
-    return static_cast<int>(sent);
+    return TransferResult(sent);
 }
 
 int TcpSocket::ReceiveHttpResponse(char* buffer, int capacity, int32_t timeoutSeconds) {
@@ -271,7 +297,7 @@ int TcpSocket::Shutdown(int how, uint32_t milliseconds) {
     if (shutdown(handle, direction) != 0) return 0;
     // The connection counts as closed once the peer has ended its side (or reset it). The wait only bounds
     // how long the peer gets: the shutdown itself has succeeded whatever it reports.
-    WaitFor(handle, POLLRDHUP, milliseconds);
+    WaitForEvents(handle, POLLRDHUP, milliseconds);
     return 1;
 }
 
@@ -282,6 +308,17 @@ int TcpSocket::CloseSocket() {
     // fails only on a socket that is not connected, where no such thread can wait.
     shutdown(old, SHUT_RDWR);
     return close(old) == 0 ? 1 : 0;
+}
+
+std::string TcpSocket::PeerAddress() const {
+    sockaddr_in peer{};
+    socklen_t length = sizeof peer;
+    char text[INET_ADDRSTRLEN];
+    if (getpeername(handle_.load(), reinterpret_cast<sockaddr*>(&peer), &length) != 0 ||
+        peer.sin_family != AF_INET || !inet_ntop(AF_INET, &peer.sin_addr, text, sizeof text)) {
+        return std::string();
+    }
+    return text;
 }
 
 int StartNetworking() {
@@ -298,23 +335,6 @@ int StopNetworking() {
     if (networkingStarts == 0) return 0;
     --networkingStarts;
     return 1;
-}
-
-uint32_t ResolveHost(const char* text) {
-    if (text == nullptr || *text == '\0') return 0;
-    uint32_t address = 0;
-    if (ParseDotted(text, &address)) return address;
-    HostLookup lookup;
-    {
-        std::lock_guard<std::mutex> guard(lookupMutex);
-        lookup = installedLookup;
-    }
-    return lookup ? lookup(text) : SystemLookup(text);
-}
-
-void SetHostLookup(HostLookup lookup) {
-    std::lock_guard<std::mutex> guard(lookupMutex);
-    installedLookup = std::move(lookup);
 }
 
 }  // namespace kestrova
