@@ -11,6 +11,7 @@
 // where the button still has work after such a call, it goes on only when its window still exists.
 
 #include "toolkit/button.h"
+#include "toolkit/control_messages.h"
 #include "toolkit/gdi_object.h"
 #include "toolkit/hover.h"
 
@@ -30,10 +31,12 @@ public:
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam);
 
 private:
-    LRESULT OnProperty(UINT msg, WPARAM wParam, LPARAM lParam);
+    friend CommonMessages;
+
+    LRESULT OnProperty(UINT msg, const PropertyMessage& property);
     void OnEnable(bool enabled);
     void OnTimer(UINT_PTR id);
-    void OnMouseMove();
+    LRESULT OnMouseMove();  // answers 1, whatever it did
     void OnLButtonDown();
     void OnLButtonUp();
     void OnCaptureChanged();
