@@ -26,10 +26,6 @@ WButtonEx::WButtonEx(HWND window, const CREATESTRUCTW&)
     GetClientRect(window, &hit_);
 }
 
-LRESULT WButtonEx::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-    return CommonControlProc(*this, window_, msg, wParam, lParam, {.lastProperty = kButtonRange});
-}
-
 LRESULT WButtonEx::OnProperty(UINT msg, const PropertyMessage& property) {
     switch (msg) {
         case kButtonKind:

@@ -28,7 +28,9 @@ inline constexpr UINT kRestMs = 191;
 class WButtonEx {
 public:
     WButtonEx(HWND window, const CREATESTRUCTW& create);
-    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+        return CommonControlProc(*this, window_, msg, wParam, lParam, {.lastProperty = kButtonRange});
+    }
 
 private:
     friend CommonMessages;

@@ -35,9 +35,7 @@ constexpr COLORREF kText = RGB(70, 70, 72), kDisabledText = RGB(169, 169, 169);
 class WChoiceEx {
 public:
     WChoiceEx(HWND window, const CREATESTRUCTW& create)
-        : window_(window),
-          font_(CreateUiFont(L"Tahoma", 13, 0, 0)),
-          glyphBitmap_(int32_t(reinterpret_cast<intptr_t>(create.lpCreateParams))) {}
+        : window_(window), glyphBitmap_(int32_t(reinterpret_cast<intptr_t>(create.lpCreateParams))) {}
 
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         return CommonControlProc(
@@ -85,7 +83,7 @@ private:
     }
 
     HWND window_;
-    OwnedGdiObject font_;
+    OwnedGdiObject font_{CreateUiFont(L"Tahoma", 13, 0, 0)};
     int32_t kind_ = kRadioButton;
     int32_t glyphBitmap_;
     int32_t checked_ = 0;

@@ -35,9 +35,7 @@ constexpr int kTextCapacity = 1024;
 class WLinkEx {
 public:
     WLinkEx(HWND window, const CREATESTRUCTW& create)
-        : window_(window),
-          font_(CreateUiFont(L"Tahoma", 13, 0, 0)),
-          iconBitmap_(int32_t(reinterpret_cast<intptr_t>(create.lpCreateParams))) {}
+        : window_(window), iconBitmap_(int32_t(reinterpret_cast<intptr_t>(create.lpCreateParams))) {}
 
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         return CommonControlProc(*this, window_, msg, wParam, lParam,
@@ -84,7 +82,7 @@ private:
     }
 
     HWND window_;
-    OwnedGdiObject font_;
+    OwnedGdiObject font_{CreateUiFont(L"Tahoma", 13, 0, 0)};
     int32_t iconBitmap_;
     Hover hover_;
 };

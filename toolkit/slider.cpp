@@ -56,7 +56,9 @@ public:
     ~WSliderEx();
     WSliderEx(const WSliderEx&) = delete;
     WSliderEx& operator=(const WSliderEx&) = delete;
-    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+        return CommonControlProc(*this, window_, msg, wParam, lParam, {.lastProperty = kSliderLevel});
+    }
 
 private:
     friend CommonMessages;
@@ -94,10 +96,6 @@ WSliderEx::WSliderEx(HWND window, const CREATESTRUCTW& create) : window_(window)
 WSliderEx::~WSliderEx() {
     // Destroyed in the middle of a drag: the cursor must not stay hidden.
     if (dragging_) ShowCursor(TRUE);
-}
-
-LRESULT WSliderEx::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-    return CommonControlProc(*this, window_, msg, wParam, lParam, {.lastProperty = kSliderLevel});
 }
 
 LRESULT WSliderEx::OnProperty(UINT msg, const PropertyMessage& property) {
