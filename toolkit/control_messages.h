@@ -73,9 +73,7 @@ LRESULT CommonMessages::AnswerOf(Handler&& handler) {
 template <class Control>
 LRESULT CommonMessages::Answer(Control& control, HWND window, UINT msg, WPARAM wParam, LPARAM lParam,
                                const CommonBehaviour& behaviour) {
-    const PaintFunction paint = [&control](HDC dc, int width, int height) {
-        control.Paint(dc, width, height);
-    };
+    const auto paint = [&control](HDC dc, int width, int height) { control.Paint(dc, width, height); };
     if (Hover* hover = behaviour.hoverUnderCursor) {
         if (msg == WM_MOUSEMOVE) {
             hover->EnterUnderCursor(window);
