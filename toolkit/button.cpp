@@ -5,6 +5,7 @@
 #include "platform/ui/windows.h"
 #include "toolkit/buffered_paint.h"
 #include "toolkit/button_object.h"
+#include "toolkit/control_messages.h"
 #include "toolkit/control_window.h"
 #include "toolkit/drawing.h"
 #include "toolkit/notify.h"
@@ -25,36 +26,7 @@ WButtonEx::WButtonEx(HWND window, const CREATESTRUCTW&)
     GetClientRect(window, &hit_);
 }
 
-LRESULT WButtonEx::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-    switch (msg) {
-        case WM_ENABLE:
-            OnEnable(wParam != 0);
-            return 0;
-        case WM_PAINT:
-            PaintBuffered(window_, [this](HDC dc, int width, int height) { Paint(dc, width, height); });
-            return 0;
-        case WM_TIMER:
-            OnTimer(UINT_PTR(wParam));
-            return 0;
-        case WM_MOUSEMOVE:
-            OnMouseMove();
-            return 1;
-        case WM_LBUTTONDOWN:
-            OnLButtonDown();
-            return 0;
-        case WM_LBUTTONUP:
-            OnLButtonUp();
-            return 0;
-        case WM_CAPTURECHANGED:
-            OnCaptureChanged();
-            return 0;
-    }
-    if (msg >= kButtonKind && msg <= kButtonRange) return OnProperty(msg, wParam, lParam);
-    return DefWindowProcW(window_, msg, wParam, lParam);
-}
-
-LRESULT WButtonEx::OnProperty(UINT msg, WPARAM wParam, LPARAM lParam) {
-    const PropertyMessage property(window_, wParam, lParam);
+LRESULT WButtonEx::OnProperty(UINT msg, const PropertyMessage& property) {
     switch (msg) {
         case kButtonKind:
             return property.Apply(kind_);
@@ -72,7 +44,7 @@ LRESULT WButtonEx::OnProperty(UINT msg, WPARAM wParam, LPARAM lParam) {
             return property.Apply(icon2Position_);
         case kButtonHitInset:
             if (property.Sets()) {
-                hitInset_ = int32_t(lParam);
+                hitInset_ = int32_t(property.Value());
                 RECT client;
                 GetClientRect(window_, &client);
                 hit_ = RECT{hitInset_, hitInset_, client.right - hitInset_, client.bottom - hitInset_};
@@ -126,9 +98,10 @@ void WButtonEx::OnEnable(bool enabled) {
     RepaintForEnable(window_, enabled, [this](HDC dc, int width, int height) { Paint(dc, width, height); });
 }
 
-void WButtonEx::OnMouseMove() {
+LRESULT WButtonEx::OnMouseMove() {
     if (!hover_.IsOn() && hover_.Enter(window_, CursorInside()))
         SetTimer(window_, kRestTimer, kRestMs, nullptr);
+    return 1;
 }
 
 void WButtonEx::OnTimer(UINT_PTR id) {

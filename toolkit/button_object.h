@@ -11,6 +11,7 @@
 // where the button still has work after such a call, it goes on only when its window still exists.
 
 #include "toolkit/button.h"
+#include "toolkit/control_messages.h"
 #include "toolkit/gdi_object.h"
 #include "toolkit/hover.h"
 
@@ -27,13 +28,17 @@ inline constexpr UINT kRestMs = 191;
 class WButtonEx {
 public:
     WButtonEx(HWND window, const CREATESTRUCTW& create);
-    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+        return CommonControlProc(*this, window_, msg, wParam, lParam, {.lastProperty = kButtonRange});
+    }
 
 private:
-    LRESULT OnProperty(UINT msg, WPARAM wParam, LPARAM lParam);
+    friend CommonMessages;
+
+    LRESULT OnProperty(UINT msg, const PropertyMessage& property);
     void OnEnable(bool enabled);
     void OnTimer(UINT_PTR id);
-    void OnMouseMove();
+    LRESULT OnMouseMove();  // answers 1, whatever it did
     void OnLButtonDown();
     void OnLButtonUp();
     void OnCaptureChanged();

@@ -5,7 +5,7 @@
 #include "platform/ui/gdi.h"
 #include "platform/ui/painting.h"
 #include "platform/ui/windows.h"
-#include "toolkit/buffered_paint.h"
+#include "toolkit/control_messages.h"
 #include "toolkit/control_window.h"
 #include "toolkit/drawing.h"
 #include "toolkit/gdi_object.h"
@@ -35,47 +35,29 @@ constexpr COLORREF kText = RGB(70, 70, 72), kDisabledText = RGB(169, 169, 169);
 class WChoiceEx {
 public:
     WChoiceEx(HWND window, const CREATESTRUCTW& create)
-        : window_(window),
-          font_(CreateUiFont(L"Tahoma", 13, 0, 0)),
-          glyphBitmap_(int32_t(reinterpret_cast<intptr_t>(create.lpCreateParams))) {}
+        : window_(window), glyphBitmap_(int32_t(reinterpret_cast<intptr_t>(create.lpCreateParams))) {}
 
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-        if (TrackHover(hover_, window_, msg, wParam)) return 0;
-        switch (msg) {
-            case WM_ENABLE:
-                RepaintForEnable(window_, wParam != 0, Painter());
-                return 0;
-            case WM_SETTEXT:
-                DefWindowProcW(window_, msg, wParam, lParam);
-                FitToText();
-                return 1;
-            case WM_PAINT:
-                PaintBuffered(window_, Painter());
-                return 0;
-            case WM_LBUTTONDOWN:
-                OnClick();
-                return 0;
-            case kChoiceKind:
-                return PropertyMessage(window_, wParam, lParam).Apply(kind_);
-            case kChoiceChecked:
-                return PropertyMessage(window_, wParam, lParam).Apply(checked_);
-        }
-        return DefWindowProcW(window_, msg, wParam, lParam);
+        return CommonControlProc(
+            *this, window_, msg, wParam, lParam,
+            {.hoverUnderCursor = &hover_, .repaintsForEnable = true, .lastProperty = kChoiceChecked});
     }
 
 private:
-    PaintFunction Painter() const {
-        return [this](HDC dc, int width, int height) { Paint(dc, width, height); };
+    friend CommonMessages;
+
+    LRESULT OnProperty(UINT msg, const PropertyMessage& property) {
+        return property.Apply(msg == kChoiceKind ? kind_ : checked_);
     }
 
-    void OnClick() {
+    void OnLButtonDown() {
         SetFocus(window_);
         checked_ = kind_ == kRadioButton ? 1 : !checked_;
         InvalidateRect(window_, nullptr, FALSE);
         if (IsWindowEnabled(window_)) SendCommand(window_);
     }
 
-    void FitToText() {
+    void OnSetText() {
         const SIZE text = MeasureText(window_, font_.get(), ControlText(window_, kMeasuredCapacity));
         ResizeControl(window_, text.cx + kTextLeft, std::max<int>(text.cy, kMinimumHeight));
     }
@@ -101,7 +83,7 @@ private:
     }
 
     HWND window_;
-    OwnedGdiObject font_;
+    OwnedGdiObject font_{CreateUiFont(L"Tahoma", 13, 0, 0)};
     int32_t kind_ = kRadioButton;
     int32_t glyphBitmap_;
     int32_t checked_ = 0;

@@ -36,16 +36,12 @@ void Hover::End(HWND control) {
     KillTimer(control, kHoverTimer);
 }
 
-bool TrackHover(Hover& hover, HWND control, UINT msg, WPARAM wParam) {
-    if (msg == WM_MOUSEMOVE) {
-        hover.Enter(control, CursorOn(control).overControl);
-        return true;
-    }
-    if (msg == WM_TIMER && wParam == kHoverTimer) {
-        hover.Poll(control, CursorOn(control).overControl);
-        return true;
-    }
-    return false;
+bool Hover::EnterUnderCursor(HWND control) {
+    return Enter(control, CursorOn(control).overControl);
+}
+
+bool Hover::PollUnderCursor(HWND control) {
+    return Poll(control, CursorOn(control).overControl);
 }
 
 }  // namespace kestrova::toolkit

@@ -30,12 +30,15 @@ public:
     // Clears the flag, invalidates the control and kills the timer.
     void End(HWND control);
 
+    // For a control that is hovered whenever it is the window under the cursor (check box and radio, link,
+    // menu). On WM_MOUSEMOVE: Enter, over when the control is that window.
+    bool EnterUnderCursor(HWND control);
+    // On a tick of the hover timer: Poll, over when the control is still that window. True when the hover
+    // ended.
+    bool PollUnderCursor(HWND control);
+
 private:
     bool on_ = false;
 };
-
-// For a control that is hovered whenever it is the window under the cursor (check box and radio, link,
-// menu): handles WM_MOUSEMOVE and the hover timer's ticks. True when `msg` was one of them.
-bool TrackHover(Hover& hover, HWND control, UINT msg, WPARAM wParam);
 
 }  // namespace kestrova::toolkit

@@ -4,7 +4,7 @@
 
 #include "platform/ui/gdi.h"
 #include "platform/ui/windows.h"
-#include "toolkit/buffered_paint.h"
+#include "toolkit/control_messages.h"
 #include "toolkit/control_window.h"
 #include "toolkit/drawing.h"
 #include "toolkit/gdi_object.h"
@@ -35,13 +35,6 @@ public:
 
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         switch (msg) {
-            case WM_SETTEXT:
-                DefWindowProcW(window_, msg, wParam, lParam);
-                Fit();
-                return 1;
-            case WM_PAINT:
-                PaintBuffered(window_, [this](HDC dc, int width, int height) { Paint(dc, width, height); });
-                return 0;
             case WM_LBUTTONDOWN:
             case WM_RBUTTONDOWN: {
                 // The window behind the label handles presses on it, as if the label were not there.
@@ -50,13 +43,15 @@ public:
                 return IsWindow(window) ? DefWindowProcW(window, msg, wParam, lParam) : 0;
             }
         }
-        return DefWindowProcW(window_, msg, wParam, lParam);
+        return CommonControlProc(*this, window_, msg, wParam, lParam);
     }
 
 private:
+    friend CommonMessages;
+
     // Fits the label to its text within the size it has now; a text too wide for it is wrapped and set
     // again, which fits the label to the wrapped text.
-    void Fit() {
+    void OnSetText() {
         RECT client;
         GetClientRect(window_, &client);
         const SIZE bounds{client.right, client.bottom};

@@ -5,7 +5,7 @@
 #include "platform/ui/gdi.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/windows.h"
-#include "toolkit/buffered_paint.h"
+#include "toolkit/control_messages.h"
 #include "toolkit/control_window.h"
 #include "toolkit/drawing.h"
 #include "toolkit/gdi_object.h"
@@ -35,38 +35,23 @@ constexpr int kTextCapacity = 1024;
 class WLinkEx {
 public:
     WLinkEx(HWND window, const CREATESTRUCTW& create)
-        : window_(window),
-          font_(CreateUiFont(L"Tahoma", 13, 0, 0)),
-          iconBitmap_(int32_t(reinterpret_cast<intptr_t>(create.lpCreateParams))) {}
+        : window_(window), iconBitmap_(int32_t(reinterpret_cast<intptr_t>(create.lpCreateParams))) {}
 
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-        if (TrackHover(hover_, window_, msg, wParam)) return 0;
-        switch (msg) {
-            case WM_ENABLE:
-                RepaintForEnable(window_, wParam != 0, Painter());
-                return 0;
-            case WM_SETTEXT:
-                DefWindowProcW(window_, msg, wParam, lParam);
-                FitToText();
-                return 1;
-            case WM_PAINT:
-                PaintBuffered(window_, Painter());
-                return 0;
-            case WM_LBUTTONDOWN:
-                if (IsWindowEnabled(window_)) SendCommand(window_);
-                return 0;
-        }
-        return DefWindowProcW(window_, msg, wParam, lParam);
+        return CommonControlProc(*this, window_, msg, wParam, lParam,
+                                 {.hoverUnderCursor = &hover_, .repaintsForEnable = true});
     }
 
 private:
-    PaintFunction Painter() const {
-        return [this](HDC dc, int width, int height) { Paint(dc, width, height); };
+    friend CommonMessages;
+
+    void OnLButtonDown() {
+        if (IsWindowEnabled(window_)) SendCommand(window_);
     }
 
     int TextLeft() const { return iconBitmap_ ? kTextAfterIcon : 0; }
 
-    void FitToText() {
+    void OnSetText() {
         const SIZE text = MeasureText(window_, font_.get(), ControlText(window_, kTextCapacity));
         ResizeControl(window_, text.cx + TextLeft(), std::max<int>(text.cy + 2, kMinimumHeight));
     }
@@ -97,7 +82,7 @@ private:
     }
 
     HWND window_;
-    OwnedGdiObject font_;
+    OwnedGdiObject font_{CreateUiFont(L"Tahoma", 13, 0, 0)};
     int32_t iconBitmap_;
     Hover hover_;
 };

@@ -5,7 +5,7 @@
 #include "platform/ui/gdi.h"
 #include "platform/ui/painting.h"
 #include "platform/ui/windows.h"
-#include "toolkit/buffered_paint.h"
+#include "toolkit/control_messages.h"
 #include "toolkit/control_window.h"
 #include "toolkit/drawing.h"
 #include "toolkit/gdi_object.h"
@@ -78,9 +78,11 @@ public:
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam);
 
 private:
+    friend CommonMessages;
+
     void OnCreate();
     void OnTimer(UINT_PTR id);
-    void OnMouseMove();
+    LRESULT OnMouseMove();  // answers 1, whatever it did
     void OnLButtonDown();
     // The index of the selectable item whose row holds client y, or kNoItem.
     int ItemAt(int y) const;
@@ -117,20 +119,8 @@ LRESULT WMenuEx::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_DESTROY:
             return 0;
-        case WM_PAINT:
-            PaintBuffered(window_, [this](HDC dc, int width, int height) { Paint(dc, width, height); });
-            return 0;
-        case WM_TIMER:
-            OnTimer(UINT_PTR(wParam));
-            return 0;
-        case WM_MOUSEMOVE:
-            OnMouseMove();
-            return 1;
-        case WM_LBUTTONDOWN:
-            OnLButtonDown();
-            return 0;
     }
-    return DefWindowProcW(window_, msg, wParam, lParam);
+    return CommonControlProc(*this, window_, msg, wParam, lParam);
 }
 
 // The popup keeps its width and takes the height of its rows, with the four corner pixels cut away.
@@ -151,17 +141,18 @@ void WMenuEx::OnCreate() {
 }
 
 void WMenuEx::OnTimer(UINT_PTR id) {
-    if (id != kHoverTimer || !hover_.Poll(window_, CursorOn(window_).overControl)) return;
-    hot_ = kNoItem;  // Poll has invalidated the popup
+    if (id == kHoverTimer && hover_.PollUnderCursor(window_)) hot_ = kNoItem;  // the poll has invalidated it
 }
 
-void WMenuEx::OnMouseMove() {
+LRESULT WMenuEx::OnMouseMove() {
     const CursorPlace cursor = CursorOn(window_);
     hover_.Enter(window_, cursor.overControl);
     const int hot = ItemAt(cursor.client.y);
-    if (hot == hot_) return;
-    hot_ = hot;
-    InvalidateRect(window_, nullptr, FALSE);
+    if (hot != hot_) {
+        hot_ = hot;
+        InvalidateRect(window_, nullptr, FALSE);
+    }
+    return 1;
 }
 
 void WMenuEx::OnLButtonDown() {

@@ -20,6 +20,9 @@ inline constexpr WPARAM kPropertySetAndRepaint = 0x10001;
 
 namespace kestrova::toolkit {
 
+// Every control's property messages start here.
+inline constexpr UINT kFirstProperty = WM_USER + 2;
+
 struct WordPair {
     uint16_t first = 0;
     uint16_t second = 0;

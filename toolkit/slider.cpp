@@ -5,7 +5,7 @@
 #include "platform/ui/gdi.h"
 #include "platform/ui/painting.h"
 #include "platform/ui/windows.h"
-#include "toolkit/buffered_paint.h"
+#include "toolkit/control_messages.h"
 #include "toolkit/control_window.h"
 #include "toolkit/gdi_object.h"
 #include "toolkit/notify.h"
@@ -56,11 +56,16 @@ public:
     ~WSliderEx();
     WSliderEx(const WSliderEx&) = delete;
     WSliderEx& operator=(const WSliderEx&) = delete;
-    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+        return CommonControlProc(*this, window_, msg, wParam, lParam, {.lastProperty = kSliderLevel});
+    }
 
 private:
-    LRESULT OnProperty(UINT msg, WPARAM wParam, LPARAM lParam);
+    friend CommonMessages;
+
+    LRESULT OnProperty(UINT msg, const PropertyMessage& property);
     LRESULT OnLevel(const PropertyMessage& property);
+    void OnEnable(bool) { Invalidate(); }  // the thumb shows the disabled state
     void OnMouseMove();
     void OnLButtonDown();
     void OnLButtonUp();
@@ -93,42 +98,16 @@ WSliderEx::~WSliderEx() {
     if (dragging_) ShowCursor(TRUE);
 }
 
-LRESULT WSliderEx::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-    switch (msg) {
-        case WM_PAINT:
-            PaintBuffered(window_, [this](HDC dc, int width, int height) { Paint(dc, width, height); });
-            return 0;
-        case WM_ENABLE:
-            Invalidate();  // the thumb shows the disabled state
-            return 0;
-        case WM_MOUSEMOVE:
-            OnMouseMove();
-            return 0;
-        case WM_LBUTTONDOWN:
-            OnLButtonDown();
-            return 0;
-        case WM_LBUTTONUP:
-            OnLButtonUp();
-            return 0;
-        case WM_CAPTURECHANGED:
-            OnCaptureChanged();
-            return 0;
-    }
-    if (msg >= kSliderThumbBitmap && msg <= kSliderLevel) return OnProperty(msg, wParam, lParam);
-    return DefWindowProcW(window_, msg, wParam, lParam);
-}
-
-LRESULT WSliderEx::OnProperty(UINT msg, WPARAM wParam, LPARAM lParam) {
-    const PropertyMessage property(window_, wParam, lParam);
+LRESULT WSliderEx::OnProperty(UINT msg, const PropertyMessage& property) {
     switch (msg) {
         case kSliderThumbBitmap:
             return property.Apply(thumbBitmap_);
         case kSliderRange:
-            if (property.Sets() && SetRange(WordPair::Unpack(lParam))) property.RepaintIfAsked();
+            if (property.Sets() && SetRange(WordPair::Unpack(property.Value()))) property.RepaintIfAsked();
             return MAKELPARAM(uint16_t(ticks_.Minimum()), uint16_t(ticks_.Maximum()));
         case kSliderValue:
             if (property.Sets()) {
-                value_ = ticks_.Clamp(int(lParam));
+                value_ = ticks_.Clamp(int(property.Value()));
                 property.RepaintIfAsked();
             }
             return value_;

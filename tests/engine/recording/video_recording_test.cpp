@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <thread>
 
@@ -16,6 +15,7 @@
 #include "tests/engine/recording/recording_device.h"
 #include "tests/platform/media/support/probe.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/wait_until.h"
 
 namespace kestrova::testing {
 namespace {
@@ -248,16 +248,20 @@ TEST(VideoRecordingThreads, ATeardownNeverMeetsAStartOrStopHalfway) {
     Camera camera(1, 0);
     PutHalves(camera.device, 320, 240);
     std::atomic<bool> done{false};
+    std::atomic<int> started{0};
+    // The alarm starts and stops recordings back to back, so that a teardown comes while it is inside one
+    // or the other.
     std::thread alarm([&] {
         while (!done.load()) {
-            camera.device.RecordVideo(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (camera.device.RecordVideo(1) == 1) ++started;
             camera.device.RecordVideo(0);
         }
     });
     for (int i = 0; i < 40; ++i) {
         camera.device.BuildVideoGraph(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // Each graph is torn down only once the alarm has started a recording in it.
+        const int before = started.load();
+        EXPECT_TRUE(WaitUntil([&] { return started.load() > before; }));
         EXPECT_EQ(camera.device.BuildVideoGraph(0), 1);
     }
     done = true;

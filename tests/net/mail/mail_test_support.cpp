@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
@@ -15,6 +16,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "tests/support/thread_state.h"
+#include "tests/support/wait_until.h"
 
 extern char** environ;
 
@@ -110,26 +114,32 @@ void PeerProcess::Stop() {
 bool PeerProcess::Start(const std::vector<std::string>& argv, const std::string& readyLine) {
     pid_ = Spawn(argv, out_);
     if (pid_ < 0) return false;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     std::string line;
-    while (std::chrono::steady_clock::now() < deadline) {
+    bool ready = false, ended = false;
+    // Each look takes every character the peer has written so far, a line at a time.
+    auto readyOrEnded = [&] {
         pollfd p{out_, POLLIN, 0};
-        if (poll(&p, 1, 100) <= 0) continue;
-        char c;
-        if (read(out_, &c, 1) != 1) return false;
-        output_ += c;
-        if (c != '\n') {
-            line += c;
-            continue;
+        while (!ready && !ended && poll(&p, 1, 0) > 0) {
+            char c;
+            if (read(out_, &c, 1) != 1) {
+                ended = true;
+                break;
+            }
+            output_ += c;
+            if (c != '\n') {
+                line += c;
+                continue;
+            }
+            ready = line == readyLine;
+            std::istringstream words(line);
+            std::string word, name;
+            unsigned port = 0;
+            if (words >> word >> name >> port && word == "port") ports_[name] = uint16_t(port);
+            line.clear();
         }
-        if (line == readyLine) return true;
-        std::istringstream words(line);
-        std::string word, name;
-        unsigned port = 0;
-        if (words >> word >> name >> port && word == "port") ports_[name] = uint16_t(port);
-        line.clear();
-    }
-    return false;
+        return ready || ended;
+    };
+    return testing::WaitUntil(readyOrEnded, std::chrono::seconds(20)) && ready;
 }
 
 uint16_t PeerProcess::Port(const std::string& name) const {
@@ -184,7 +194,9 @@ void ScriptedConnection::Send(const std::string& text) {
 void ScriptedConnection::Dribble(const std::string& text) {
     for (char c : text) {
         send(fd_, &c, 1, MSG_NOSIGNAL);
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        // The next byte goes once the client took this one and waits again, so that each is a receive
+        // of its own.
+        if (!testing::WaitUntil(testing::OtherThreadsSleep)) ADD_FAILURE() << "the client never waited";
     }
 }
 

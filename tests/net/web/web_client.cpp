@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 namespace kestrova::webtest {
 namespace {
@@ -27,6 +29,36 @@ using Steady = std::chrono::steady_clock;
 int MsLeft(Steady::time_point deadline) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Steady::now()).count();
     return left < 0 ? 0 : int(left);
+}
+
+int PortOf(int fd, int (*name)(int, sockaddr*, socklen_t*)) {
+    sockaddr_in address{};
+    socklen_t size = sizeof address;
+    return name(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0 ? ntohs(address.sin_port) : -1;
+}
+
+// The port of an address as /proc/net/tcp and tcp6 write it: hexadecimal after the last ':'.
+int ListedPort(const std::string& address) {
+    const size_t colon = address.rfind(':');
+    return colon == std::string::npos ? -1 : int(std::stoul(address.substr(colon + 1), nullptr, 16));
+}
+
+// Whether the kernel lists an established socket from port `local` to port `remote`.
+bool Established(int local, int remote) {
+    constexpr char kEstablished[] = "01";
+    for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        std::ifstream in(table);
+        std::string line;
+        std::getline(in, line);  // the column names
+        while (std::getline(in, line)) {
+            std::istringstream fields(line);
+            std::string slot, from, to, state;
+            if (fields >> slot >> from >> to >> state && ListedPort(from) == local &&
+                ListedPort(to) == remote && state == kEstablished)
+                return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -120,6 +152,10 @@ long RawClient::DrainUntilClosed(int timeoutMs) {
         if (n < 0) return errno == ECONNRESET ? total : -1;
         total += n;
     }
+}
+
+bool RawClient::ServerEndOpen() const {
+    return Established(PortOf(fd_, getpeername), PortOf(fd_, getsockname));
 }
 
 }  // namespace kestrova::webtest

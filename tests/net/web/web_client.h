@@ -35,6 +35,9 @@ public:
     bool AwaitData(int timeoutMs);
     // Reads until the server closes or `timeoutMs` passes; the number of bytes, -1 when it did not close.
     long DrainUntilClosed(int timeoutMs);
+    // Whether the server's end of this connection is still open, as the kernel lists its sockets: false
+    // once the server closed it, even while bytes it sent before wait here unread.
+    bool ServerEndOpen() const;
 
 private:
     int fd_ = -1;

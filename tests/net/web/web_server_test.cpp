@@ -178,7 +178,8 @@ TEST_F(WebServerTest, SilentAndStalledClientsAreLetGo) {
     // The stalled reader lets the server's sends wait past their 5 seconds once the reply has begun (on a
     // slow machine reading the frame takes a while): its connection ends early.
     ASSERT_TRUE(stalled.AwaitData(20000));
-    std::this_thread::sleep_for(std::chrono::milliseconds(8000));
+    EXPECT_TRUE(kestrova::testing::WaitUntil([&] { return !stalled.ServerEndOpen(); }))
+        << "the server still holds the stalled connection";
     const long received = stalled.DrainUntilClosed(8000);
     EXPECT_GE(received, 0) << "the server still holds the stalled connection";
     EXPECT_LT(size_t(received), frameSize);
@@ -278,9 +279,10 @@ TEST_F(WebServerTest, RestartsOnItsPortAtOnceWhileOldConnectionsKeepTheirSetting
     ASSERT_TRUE(early.Send("GET / HTTP/1.1\r\n\r\n"));
     EXPECT_EQ(early.ReadReply(), Reply(200, "text/html", BuildIndexPage(1)));
 
-    auto start = Steady::now();
+    // Stop leaves connections to their threads: had it waited for this one, the connection would have
+    // ended first.
     EXPECT_EQ(server.Stop(), 1);
-    EXPECT_LT(SecondsSince(start), 3.0) << "Stop waited on a connected client";
+    EXPECT_TRUE(early.ServerEndOpen()) << "Stop waited on a connected client";
     EXPECT_EQ(recorder.WaitFor(2), (std::vector<WPARAM>{1, 0}));
     EXPECT_EQ(server.Stop(), 1);  // idle: nothing to do
 
@@ -293,9 +295,8 @@ TEST_F(WebServerTest, RestartsOnItsPortAtOnceWhileOldConnectionsKeepTheirSetting
     StartListening(server, Settings(2));
     EXPECT_EQ(server.Start(nullptr), 0);
     EXPECT_EQ(Curl(Url("/")), BuildIndexPage(2));
-    start = Steady::now();
     server.Stop();
-    EXPECT_LT(SecondsSince(start), 3.0);
+    EXPECT_TRUE(early.ServerEndOpen()) << "Stop waited on a connected client";
     EXPECT_EQ(recorder.WaitFor(6), (std::vector<WPARAM>{1, 0, 1, 0, 1, 0}));
 }
 

@@ -109,10 +109,10 @@ TEST(FilterGraph, ACameraFormatThatTheReceiverCannotTakeGoesThroughAConverter) {
     EXPECT_EQ(type.VideoInfo()->bmiHeader.biHeight, 480);
     g.grabber->SetBufferSamples(true);
     ASSERT_GE(RunFor(*g.graph, g.callback, 2), 2);
-    EXPECT_EQ(g.callback.lastLength.load(), 921600);
+    EXPECT_EQ(g.callback.lastLength.load(), kFrameBytes640x480);
 
     // The picture's first bar is light grey; the last stored row is the picture's top row.
-    long size = 921600;
+    long size = kFrameBytes640x480;
     std::vector<uint8_t> frame(size);
     ASSERT_EQ(g.grabber->GetCurrentBuffer(&size, frame.data()), S_OK);
     const uint8_t* topLeft = &frame[479 * 640 * 3];
@@ -129,27 +129,29 @@ TEST(FilterGraph, WithoutAConverterClassTheFormatsDoNotConnect) {
 
 TEST(FilterGraph, NoCallbackRunsOnceStopReturnedAndTheGraphRunsAgain) {
     CameraGraph g;
-    std::atomic<bool> stopped{false};
+    // Each run streams on a thread of its own. A callback knows its run by the run that was starting when
+    // its thread first called, and is late when that run's Stop has already returned.
+    std::atomic<int> starting{0};
+    std::atomic<int> stoppedRuns{0};
     std::atomic<bool> lateCall{false};
     g.callback.paint = [&](uint8_t*, long) {
+        thread_local const int run = starting.load();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));  // be inside the callback when Stop comes
-        if (stopped.load()) lateCall = true;
+        if (run < stoppedRuns.load()) lateCall = true;
     };
     ASSERT_EQ(g.Connect(), S_OK);
-    for (int round = 0; round < 2; ++round) {
-        stopped = false;
+    // Two runs, then a third as the sentinel: a callback of the second run that Stop let through would
+    // come within the third run's first frames, as one of the first run would within the second's.
+    for (int run = 0; run < 3; ++run) {
+        starting = run;
         const int before = g.callback.count.load();
         ASSERT_EQ(g.graph->Run(), S_OK);
         EXPECT_EQ(g.graph->Run(), S_OK) << "running twice is fine";
-        while (g.callback.count.load() < before + 2)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(testing::WaitUntil([&] { return g.callback.count.load() >= before + 2; }));
         ASSERT_EQ(g.graph->Stop(), S_OK);
-        stopped = true;
-        const int atStop = g.callback.count.load();
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        EXPECT_EQ(g.callback.count.load(), atStop);
-        EXPECT_FALSE(lateCall.load());
+        stoppedRuns = run + 1;
     }
+    EXPECT_FALSE(lateCall.load());
     EXPECT_EQ(g.graph->Stop(), S_OK) << "stopping a stopped graph is fine";
 }
 

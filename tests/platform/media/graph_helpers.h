@@ -1,16 +1,19 @@
 #pragma once
-// Small pieces that the graph tests share: a callback that counts (and may paint) the samples it sees, and
-// a run of a graph until enough samples went by.
+// Small pieces that the graph tests share: the sizes of the RGB24 frames the cameras deliver, a callback
+// that counts (and may paint) the samples it sees, and a run of a graph until enough samples went by.
 
 #include <atomic>
 #include <chrono>
 #include <functional>
-#include <thread>
 
 #include "platform/media/filter_graph.h"
 #include "platform/media/sample_grabber.h"
+#include "tests/support/wait_until.h"
 
 namespace kestrova::mediatest {
+
+// One bottom-up RGB24 frame, 3 bytes a pixel.
+inline constexpr long kFrameBytes640x480 = 640 * 480 * 3;
 
 class CountingCallback : public media::ISampleGrabberCB {
 public:
@@ -33,10 +36,8 @@ public:
 // count once the graph stood still.
 inline int RunFor(media::FilterGraph& graph, CountingCallback& callback, int samples) {
     if (media::FAILED(graph.Run())) return -1;
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (callback.count.load() < samples && std::chrono::steady_clock::now() < give_up) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    // Short of `samples` after 60 s, the count it returns says so.
+    testing::WaitUntil([&] { return callback.count.load() >= samples; }, std::chrono::seconds(60));
     graph.Stop();
     return callback.count.load();
 }

@@ -8,13 +8,13 @@
 #include <chrono>
 #include <cstring>
 #include <mutex>
-#include <thread>
 
 #include "alsa_file_devices.h"
 #include "platform/media/alsa/alsa_devices.h"
 #include "platform/media/capture_graph_builder.h"
 #include "platform/media/device_enumerator.h"
 #include "platform/media/sample_grabber.h"
+#include "tests/support/wait_until.h"
 
 namespace kestrova::media {
 namespace {
@@ -41,15 +41,12 @@ public:
         return S_OK;
     }
     bool WaitFor(size_t count) {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < giveUp) {
-            {
+        return testing::WaitUntil(
+            [&] {
                 std::lock_guard<std::mutex> lock(mutex_);
-                if (buffers_.size() >= count) return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
+                return buffers_.size() >= count;
+            },
+            std::chrono::seconds(10));
     }
     std::vector<std::vector<uint8_t>> buffers_;
     std::vector<double> times_;

@@ -9,7 +9,7 @@ namespace kestrova::mediatest {
 using namespace media;
 
 void PaintHalves(uint8_t* buffer, long length) {
-    const int width = length == 921600 ? 640 : 320;
+    const int width = length == kFrameBytes640x480 ? 640 : 320;
     const int height = width * 3 / 4;
     for (int row = 0; row < height; ++row) {
         const bool top = row >= height / 2;  // bottom-up: the last rows are the top of the picture

@@ -8,7 +8,6 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
-#include <thread>
 
 #include "platform/media/capture_graph_builder.h"
 #include "platform/media/filter_classes.h"
@@ -16,6 +15,8 @@
 #include "scripted_frames.h"
 #include "scripted_v4l2.h"
 #include "tests/peers/fakecam/test_jpeg.h"
+#include "tests/platform/media/graph_helpers.h"
+#include "tests/support/wait_until.h"
 
 namespace kestrova::media {
 namespace {
@@ -23,6 +24,7 @@ namespace {
 using mediatest::IsBlue;
 using mediatest::IsRed;
 using mediatest::JpegRedOverBlue;
+using mediatest::kFrameBytes640x480;
 using mediatest::ScriptedCamera;
 using mediatest::ScriptedControl;
 using mediatest::ScriptedV4l2;
@@ -42,15 +44,14 @@ public:
     }
     // Waits (real time, up to 10 s) for `count` buffers and returns a copy of the last one.
     std::vector<uint8_t> WaitFor(int count) {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < giveUp) {
-            {
+        const bool arrived = testing::WaitUntil(
+            [&] {
                 std::lock_guard<std::mutex> lock(mutex_);
-                if (count_ >= count) return last_;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return {};
+                return count_ >= count;
+            },
+            std::chrono::seconds(10));
+        std::lock_guard<std::mutex> lock(mutex_);
+        return arrived ? last_ : std::vector<uint8_t>();
     }
 
 private:
@@ -156,9 +157,9 @@ TEST_F(V4l2CameraTest, YuyvFramesArriveAsBottomUpRgb) {
     // More frames than the driver has buffers: each is handed back after it was delivered.
     for (int i = 0; i < 6; ++i) kernel.PushFrame(kNode, YuyvRedOverBlue(640, 480));
     const std::vector<uint8_t> frame = callback.WaitFor(6);
-    ASSERT_EQ(frame.size(), 921'600u);
-    EXPECT_TRUE(IsBlue(&frame[0], 0));           // first stored row: the bottom
-    EXPECT_TRUE(IsRed(&frame[921'600 - 3], 0));  // last stored row: the top
+    ASSERT_EQ(frame.size(), size_t(kFrameBytes640x480));
+    EXPECT_TRUE(IsBlue(&frame[0], 0));                      // first stored row: the bottom
+    EXPECT_TRUE(IsRed(&frame[kFrameBytes640x480 - 3], 0));  // last stored row: the top
     graph->Stop();
     EXPECT_FALSE(kernel.Streaming(kNode));
     EXPECT_EQ(kernel.MappedBuffers(), 0);
@@ -171,9 +172,9 @@ TEST_F(V4l2CameraTest, MjpegFramesAreDecoded) {
     EXPECT_EQ(kernel.Capture(kNode).pixelFormat, uint32_t(V4L2_PIX_FMT_MJPEG));
     kernel.PushFrame(kNode, JpegRedOverBlue(640, 480));
     const std::vector<uint8_t> frame = callback.WaitFor(1);
-    ASSERT_EQ(frame.size(), 921'600u);
+    ASSERT_EQ(frame.size(), size_t(kFrameBytes640x480));
     EXPECT_TRUE(IsBlue(&frame[0], 8));
-    EXPECT_TRUE(IsRed(&frame[921'600 - 3], 8));
+    EXPECT_TRUE(IsRed(&frame[kFrameBytes640x480 - 3], 8));
     graph->Stop();
 }
 
@@ -193,8 +194,8 @@ TEST_F(V4l2CameraTest, EveryGoodMjpegFrameAfterADamagedOneArrives) {
     // Frames come in order: when as many have arrived as were good, the last must be the last pushed.
     kernel.PushFrame(kNode, std::vector<uint8_t>(blue.begin(), blue.end()));
     const std::vector<uint8_t> last = callback.WaitFor(int(damaged.size()) + 1);
-    ASSERT_EQ(last.size(), 921'600u);
-    EXPECT_TRUE(IsBlue(&last[0], 8) && IsBlue(&last[921'600 - 3], 8));
+    ASSERT_EQ(last.size(), size_t(kFrameBytes640x480));
+    EXPECT_TRUE(IsBlue(&last[0], 8) && IsBlue(&last[kFrameBytes640x480 - 3], 8));
     graph->Stop();
 }
 
