@@ -165,6 +165,10 @@ void X11Mirror::Reconcile() {
 void X11Mirror::Focus(HWND active) {
     auto it = windows_.find(active);
     if (active == focused_ || it == windows_.end() || !it->second.mapped) return;
+    // A manager maps the window in a frame of its own some time after we asked; until then the focus cannot
+    // go to it, and a later pass (the frame's mapping wakes one) gives it.
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(display_, it->second.xid, &a) || a.map_state != IsViewable) return;
     // The manager keeps managed windows in its own order: the one the layer activates is asked to the top.
     if (managerRuns_ && it->second.role != X11Role::kPopup) XRaiseWindow(display_, it->second.xid);
     XSetInputFocus(display_, it->second.xid, RevertToPointerRoot, CurrentTime);

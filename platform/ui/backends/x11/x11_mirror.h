@@ -41,8 +41,8 @@ public:
     // and restoring. Calls into the layer with the table unlocked. True when the display may need bringing
     // in line with the desktop again.
     bool HandleManagerEvent(const XEvent& e);
-    // After the events at hand: when the focus left our windows for another program's, the layer's active
-    // window is deactivated.
+    // After the events at hand: when the manager gave the focus to another program's window (or its own),
+    // the layer's active window is deactivated.
     void FollowFocus();
 
     std::map<HWND, ::Window> XWindows() const;
@@ -77,6 +77,7 @@ private:
     bool OnFocusIn(HWND hwnd, const Mirrored& m);
     int WmStateOf(::Window xid);
     bool OfThisProcess(::Window xid);
+    ::Window CurrentFocus();
 
     Display* display_;
     const X11Atoms& atoms_;

@@ -66,6 +66,9 @@ bool X11Mirror::OnUnmapped(HWND hwnd, Mirrored& m) {
 }
 
 bool X11Mirror::OnFocusIn(HWND hwnd, const Mirrored& m) {
+    // With no manager the focus goes only where the backend puts it, after the layer's activation. With one,
+    // a focus that has moved on since the event is not followed: the event is stale.
+    if (!managerRuns_ || CurrentFocus() != m.xid) return false;
     if (m.role == X11Role::kPopup || GetActiveWindow() == hwnd) {
         focused_ = hwnd;
         return false;
@@ -80,12 +83,18 @@ bool X11Mirror::OnFocusIn(HWND hwnd, const Mirrored& m) {
     return true;
 }
 
-void X11Mirror::FollowFocus() {
-    if (!focusLeft_) return;
-    focusLeft_ = false;
+::Window X11Mirror::CurrentFocus() {
     ::Window focus = 0;
     int revert = 0;
     XGetInputFocus(display_, &focus, &revert);
+    return focus;
+}
+
+void X11Mirror::FollowFocus() {
+    if (!focusLeft_) return;
+    focusLeft_ = false;
+    if (!managerRuns_) return;
+    const ::Window focus = CurrentFocus();
     // Another connection of this process (a second backend, in tests) shows the same windows.
     if (IsOurs(focus) || OfThisProcess(focus) || !GetActiveWindow()) return;
     // Another program's window (or the manager's own) has the keyboard: ours are inactive until one is
