@@ -111,31 +111,12 @@ HWND X11Mirror::HwndOf(::Window xid) const {
 
 bool X11Mirror::OfThisProcess(::Window xid) {
     if (xid == None || xid == PointerRoot) return false;
-    Atom type;
-    int format;
-    unsigned long count, left;
-    unsigned char* data = nullptr;
-    bool ours = false;
-    if (XGetWindowProperty(display_, xid, atoms_.netWmPid, 0, 1, False, XA_CARDINAL, &type, &format, &count,
-                           &left, &data) == Success &&
-        data && count == 1 && format == 32)
-        ours = long(*reinterpret_cast<unsigned long*>(data)) == long(getpid());
-    if (data) XFree(data);
-    return ours;
+    const auto pid = ReadWordProperty(display_, xid, atoms_.netWmPid, XA_CARDINAL);
+    return pid && long(*pid) == long(getpid());
 }
 
 int X11Mirror::WmStateOf(::Window xid) {
-    Atom type;
-    int format;
-    unsigned long count, left;
-    unsigned char* data = nullptr;
-    int state = WithdrawnState;
-    if (XGetWindowProperty(display_, xid, atoms_.wmState, 0, 2, False, atoms_.wmState, &type, &format, &count,
-                           &left, &data) == Success &&
-        data && count >= 1 && format == 32)
-        state = int(*reinterpret_cast<unsigned long*>(data));
-    if (data) XFree(data);
-    return state;
+    return int(ReadWordProperty(display_, xid, atoms_.wmState, atoms_.wmState).value_or(WithdrawnState));
 }
 
 }  // namespace kestrova::ui

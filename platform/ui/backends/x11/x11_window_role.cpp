@@ -31,6 +31,20 @@ void SetCardinals(Display* d, ::Window xid, Atom property, Atom type, const std:
 
 }  // namespace
 
+std::optional<unsigned long> ReadWordProperty(Display* display, ::Window xid, Atom property, Atom type) {
+    Atom actualType;
+    int format;
+    unsigned long count, left;
+    unsigned char* data = nullptr;
+    std::optional<unsigned long> word;
+    if (XGetWindowProperty(display, xid, property, 0, 1, False, type, &actualType, &format, &count, &left,
+                           &data) == Success &&
+        data && count >= 1 && format == 32)
+        word = *reinterpret_cast<unsigned long*>(data);  // Xlib hands 32-bit items over as longs
+    if (data) XFree(data);
+    return word;
+}
+
 void X11WindowRole::Describe(::Window xid, X11Role role, const Surface* icon) {
     XChangeProperty(display_, xid, XA_WM_CLASS, XA_STRING, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(kClass), int(sizeof kClass));
@@ -136,20 +150,10 @@ void X11WindowRole::AnswerPing(const XClientMessageEvent& ping) {
 bool X11WindowRole::ManagerRuns() {
     // The manager's check window names itself in the same property; a stale one left by a manager that
     // ended does not.
-    auto checkWindowOf = [&](::Window w) -> ::Window {
-        Atom type;
-        int format;
-        unsigned long count, left;
-        unsigned char* data = nullptr;
-        ::Window found = 0;
-        if (XGetWindowProperty(display_, w, atoms_.netSupportingWmCheck, 0, 1, False, XA_WINDOW, &type,
-                               &format, &count, &left, &data) == Success &&
-            data && count == 1 && format == 32)
-            found = ::Window(*reinterpret_cast<unsigned long*>(data));
-        if (data) XFree(data);
-        return found;
+    auto checkWindowOf = [&](::Window w) {
+        return ReadWordProperty(display_, w, atoms_.netSupportingWmCheck, XA_WINDOW).value_or(0);
     };
-    ::Window check = checkWindowOf(DefaultRootWindow(display_));
+    const ::Window check = checkWindowOf(DefaultRootWindow(display_));
     return check != 0 && checkWindowOf(check) == check;
 }
 

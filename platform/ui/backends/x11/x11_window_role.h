@@ -6,6 +6,7 @@
 // decorations: every window draws its own frame and caption. Used by the backend's own thread only.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/ui/backends/x11/x11_atoms.h"
@@ -16,6 +17,9 @@ namespace kestrova::ui {
 class Surface;
 
 enum class X11Role { kMain, kDialog, kPopup };
+
+// The first 32-bit item of a window's property of `type` (a window, a number, a state), or none.
+std::optional<unsigned long> ReadWordProperty(Display* display, ::Window xid, Atom property, Atom type);
 
 // The _NET_WM_STATE flags the backend sets; the manager keeps others of its own.
 struct X11States {
