@@ -9,11 +9,8 @@ X11Atoms::X11Atoms(Display* display) {
     const char* names[] = {"WM_PROTOCOLS",
                            "WM_DELETE_WINDOW",
                            "WM_STATE",
-                           "WM_CHANGE_STATE",
-                           "WM_CLIENT_LEADER",
                            "UTF8_STRING",
                            "_MOTIF_WM_HINTS",
-                           "_NET_SUPPORTED",
                            "_NET_SUPPORTING_WM_CHECK",
                            "_NET_WM_NAME",
                            "_NET_WM_PID",
@@ -30,11 +27,10 @@ X11Atoms::X11Atoms(Display* display) {
                            "_NET_WM_STATE_SKIP_TASKBAR",
                            "_NET_WM_STATE_SKIP_PAGER"};
     Atom* atoms[] = {
-        &wmProtocols,     &wmDeleteWindow,   &wmState,       &wmChangeState,        &wmClientLeader,
-        &utf8String,      &motifWmHints,     &netSupported,  &netSupportingWmCheck, &netWmName,
-        &netWmPid,        &netWmIcon,        &netWmPing,     &netWmWindowType,      &typeNormal,
-        &typeDialog,      &typePopupMenu,    &netWmState,    &stateModal,           &stateAbove,
-        &stateFullscreen, &stateSkipTaskbar, &stateSkipPager};
+        &wmProtocols,          &wmDeleteWindow, &wmState,         &utf8String,       &motifWmHints,
+        &netSupportingWmCheck, &netWmName,      &netWmPid,        &netWmIcon,        &netWmPing,
+        &netWmWindowType,      &typeNormal,     &typeDialog,      &typePopupMenu,    &netWmState,
+        &stateModal,           &stateAbove,     &stateFullscreen, &stateSkipTaskbar, &stateSkipPager};
     static_assert(std::size(names) == std::size(atoms));
     Atom interned[std::size(names)];
     XInternAtoms(display, const_cast<char**>(names), int(std::size(names)), False, interned);

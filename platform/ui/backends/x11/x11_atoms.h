@@ -9,9 +9,9 @@ namespace kestrova::ui {
 struct X11Atoms {
     explicit X11Atoms(Display* display);
 
-    Atom wmProtocols, wmDeleteWindow, wmState, wmChangeState, wmClientLeader;
+    Atom wmProtocols, wmDeleteWindow, wmState;
     Atom utf8String, motifWmHints;
-    Atom netSupported, netSupportingWmCheck, netWmName, netWmPid, netWmIcon, netWmPing;
+    Atom netSupportingWmCheck, netWmName, netWmPid, netWmIcon, netWmPing;
     Atom netWmWindowType, typeNormal, typeDialog, typePopupMenu;
     Atom netWmState, stateModal, stateAbove, stateFullscreen, stateSkipTaskbar, stateSkipPager;
 };
