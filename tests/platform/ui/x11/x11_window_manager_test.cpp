@@ -13,6 +13,8 @@ namespace {
 
 constexpr uint32_t kRed = 0xFF0000;
 constexpr uint32_t kBlue = 0x0000FF;
+// How long a program of the desktop may take to start on a busy machine.
+constexpr std::chrono::seconds kStartPatience{20};
 
 bool Installed(const char* tool) {
     return std::system((std::string("command -v ") + tool + " >/dev/null").c_str()) == 0;
@@ -33,10 +35,13 @@ protected:
         X11Test::SetUp();
         if (HasFatalFailure()) return;
         // wmctrl answers once the manager has taken the display over.
-        ASSERT_TRUE(PumpUntil([] {
-            std::string name;
-            return server->Read({"wmctrl", "-m"}, &name) == 0;
-        })) << "openbox did not start";
+        ASSERT_TRUE(PumpUntil(
+            [] {
+                std::string name;
+                return server->Read({"wmctrl", "-m"}, &name) == 0;
+            },
+            kStartPatience))
+            << "openbox did not start";
         // It names itself before it takes windows over: once it manages another program's window, it
         // manages ours.
         static bool managing = false;
@@ -72,12 +77,14 @@ protected:
             server->Launch({"xmessage", "-title", title, "-geometry",
                             "200x200+" + std::to_string(x) + "+" + std::to_string(y), "another program"}));
         std::string id;
-        EXPECT_TRUE(PumpUntil([&] {
-            std::istringstream lines(Tool({"wmctrl", "-l"}));
-            for (std::string line; std::getline(lines, line);)
-                if (line.ends_with(title)) id = line.substr(0, line.find(' '));
-            return !id.empty();
-        }));
+        EXPECT_TRUE(PumpUntil(
+            [&] {
+                std::istringstream lines(Tool({"wmctrl", "-l"}));
+                for (std::string line; std::getline(lines, line);)
+                    if (line.ends_with(title)) id = line.substr(0, line.find(' '));
+                return !id.empty();
+            },
+            kStartPatience));
         // wmctrl writes ids with leading zeros, xprop without.
         std::ostringstream hex;
         hex << "0x" << std::hex << std::stoul(id.empty() ? "0" : id, nullptr, 16);
