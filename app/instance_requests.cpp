@@ -13,21 +13,26 @@ void InstanceRequests::Take(InstanceRequest request) {
         return;
     }
     closeAsked_ = true;
-    // Wakes the loop, which looks for the request after the message.
-    if (mainWindow_ != nullptr) PostMessageW(mainWindow_, WM_NULL, 0, 0);
+    PostCloseLocked();
 }
 
 void InstanceRequests::Attach(HWND mainWindow) {
     std::lock_guard<std::mutex> lock(mutex_);
     mainWindow_ = mainWindow;
+    mainThread_ = GetCurrentThreadId();
     PostShowLocked();
-    if (closeAsked_) PostMessageW(mainWindow_, WM_NULL, 0, 0);
+    if (closeAsked_) PostCloseLocked();
 }
 
 void InstanceRequests::PostShowLocked() {
     if (!showAsked_ || mainWindow_ == nullptr) return;
     showAsked_ = false;
     PostMessageW(mainWindow_, kTrayIconMessage, 0, WM_LBUTTONDOWN);
+}
+
+void InstanceRequests::PostCloseLocked() {
+    // The quit wakes the outermost loop and ends any modal loop inside it on the way there.
+    if (mainWindow_ != nullptr) PostThreadMessageW(mainThread_, WM_QUIT, 0, 0);
 }
 
 bool InstanceRequests::CloseIfAsked() {
@@ -45,12 +50,15 @@ bool InstanceRequests::CloseIfAsked() {
 
 int RunMessageLoop(InstanceRequests& requests) {
     MSG msg;
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-        requests.CloseIfAsked();
+    for (;;) {
+        while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+            requests.CloseIfAsked();
+        }
+        // The quit of a close request: the main window's own shutdown posts the quit that ends the loop.
+        if (!requests.CloseIfAsked()) return int(msg.wParam);
     }
-    return int(msg.wParam);
 }
 
 }  // namespace kestrova

@@ -98,7 +98,7 @@ HWND CreateMainWindow(WindowStart start) {
     SetForegroundWindow(window);
     BringWindowToTop(window);
     // Hidden, the program lives in the notification area until the user opens it from there.
-    ShowWindow(window, start == WindowStart::kHidden ? SW_HIDE : SW_SHOW);
+    ShowWindow(window, start == WindowStart::kHidden ? TrayIcon::HideCommand() : SW_SHOW);
     return window;
 }
 

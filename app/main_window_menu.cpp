@@ -17,6 +17,7 @@
 #include "toolkit/button.h"
 #include "toolkit/message_box.h"
 #include "toolkit/tooltip.h"
+#include "toolkit/tray_icon.h"
 
 namespace kestrova {
 namespace {
@@ -75,7 +76,7 @@ void MainWindow::OnCaptionButton(int id) {
             break;
         case kHideButtonId:
             // To the notification area; a minimised window comes back instead.
-            ShowWindow(window_, IsIconic(window_) ? SW_RESTORE : SW_HIDE);
+            ShowWindow(window_, IsIconic(window_) ? SW_RESTORE : TrayIcon::HideCommand());
             break;
         case kMenuButtonId: {
             HMENU menu = LoadMenuW(nullptr, MAKEINTRESOURCEW(kMainMenu));

@@ -1,5 +1,9 @@
 #include "app/startup.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
 #include "app/display_window.h"
 #include "app/fullscreen_view.h"
 #include "app/instance_requests.h"
@@ -7,6 +11,7 @@
 #include "app/popup_view.h"
 #include "app/program_pages.h"
 #include "app/registry_values.h"
+#include "app/termination_signals.h"
 #include "app/windows/about_window.h"
 #include "app/windows/alarm_window.h"
 #include "app/windows/dev_ip_window.h"
@@ -19,12 +24,13 @@
 #include "app/windows/schedule_window.h"
 #include "app/windows/settings_window.h"
 #include "app/windows/stream_window.h"
-#include "app/termination_signals.h"
 #include "engine/recording_filters.h"
 #include "platform/net/tcp_socket.h"
 #include "net/alarm_mailer.h"
 #include "platform/base/debug.h"
 #include "platform/shell/keep_awake.h"
+#include "platform/ui/backend.h"
+#include "platform/ui/backends/x11/x11_backend.h"
 #include "platform/ui/windows.h"
 #include "toolkit/message_box.h"
 #include "toolkit/toolkit.h"
@@ -65,6 +71,37 @@ constexpr ClassRegistration kWindowClasses[] = {
 void ReportStartFailure(const wchar_t* text) {
     MessageBoxW(nullptr, text, kCaption, MB_ICONHAND);
 }
+
+// The windows go on the X display unless the environment asks for the desktop that tests drive. A display
+// that does not open leaves nowhere to show a message but the terminal, and nothing for the program to do.
+bool OpenTheDesktop() {
+    const char* asked = std::getenv("KESTROVA_UI");
+    if (asked && std::string_view(asked) == "headless") return true;
+    std::unique_ptr<ui::X11Backend> x11 = ui::X11Backend::Open(nullptr);
+    if (!x11) {
+        const char* display = std::getenv("DISPLAY");
+        std::fprintf(
+            stderr,
+            "kestrova: cannot show its windows on the X display \"%s\": it does not open, or it lacks "
+            "the shape extension or 24-bit colour\n",
+            display ? display : "");
+        return false;
+    }
+    ui::UseBackend(std::move(x11)).reset();
+    return true;
+}
+
+// While it lives, the end of the X session ends the program as its close button would: saved, devices
+// stopped, exit status 0.
+class DisplayLostCloses {
+public:
+    explicit DisplayLostCloses(InstanceRequests& requests) {
+        ui::SetDisplayLostHandler([&requests] { requests.Take(InstanceRequest::kClose); });
+    }
+    ~DisplayLostCloses() { ui::SetDisplayLostHandler(nullptr); }
+    DisplayLostCloses(const DisplayLostCloses&) = delete;
+    DisplayLostCloses& operator=(const DisplayLostCloses&) = delete;
+};
 
 }  // namespace
 
@@ -109,6 +146,8 @@ int WinMain(int argc, const char* const* argv) {
     InstanceRequests requests;
     // Before any thread starts, so that the signals reach only the thread that waits for them.
     TerminationSignals signals(requests);
+    if (!OpenTheDesktop()) return 1;
+    DisplayLostCloses displayLost(requests);
     if (!InitToolkit()) {
         ReportStartFailure(L"ERROR: Failed to initialize toolkit");
         return 0;

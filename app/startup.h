@@ -27,7 +27,7 @@ inline constexpr wchar_t kFiltersMissingMessage[] =
 // How long a restart waits for the running instance to save and close.
 inline constexpr uint32_t kRestartWaitMs = 15000;
 
-// Runs the program; always 0.
+// Runs the program; 0, or 1 when the X display it was to show its windows on cannot be used.
 int WinMain(int argc, const char* const* argv);
 
 // Registers the program's window classes in their fixed order, stopping at the first that fails; nonzero

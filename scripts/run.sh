@@ -4,8 +4,9 @@
 #
 # On a machine with no camera and no microphone, Kestrova's virtual camera and microphone stand in for them
 # (KESTROVA_VIRTUAL_DEVICES=0 declines them), and a first start lists both. With no display, the program runs
-# on a virtual display of its own (Xvfb); a screenshot of that display is written a few seconds after the
-# start, and the program runs until interrupted (Ctrl+C), which closes it as its close button would.
+# on a virtual desktop of its own (Xvfb with the openbox window manager and the tint2 panel); a screenshot of
+# it is written a few seconds after the start, and the program runs until interrupted (Ctrl+C), which closes
+# it as its close button would.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -65,6 +66,8 @@ export DISPLAY=":$number"
 setsid Xvfb "$DISPLAY" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 kestrova=
+desktop=()
+panel_home=$(mktemp -d)
 stop() {
   trap - EXIT
   trap 'kill -TERM "$kestrova" 2>/dev/null' INT TERM  # a second Ctrl+C ends the program at once
@@ -72,14 +75,22 @@ stop() {
     kill -TERM "$kestrova" 2>/dev/null || true
     wait "$kestrova" 2>/dev/null || true
   fi
-  kill "$xvfb" 2>/dev/null || true
-  wait "$xvfb" 2>/dev/null || true
+  for pid in "${desktop[@]}" "$xvfb"; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  rm -rf "$panel_home"
 }
 trap stop INT TERM EXIT
 for _ in $(seq 50); do
   xdotool getdisplaygeometry >/dev/null 2>&1 && break
   sleep 0.1
 done
+# A window manager and a panel, as on a user's desktop: the main window gets a taskbar entry, the icon a tray.
+setsid openbox >/dev/null 2>&1 &
+desktop+=($!)
+HOME=$panel_home setsid tint2 >/dev/null 2>&1 &
+desktop+=($!)
 echo "run: Kestrova runs on the virtual display $DISPLAY; Ctrl+C ends it"
 setsid "$program" "$@" &
 kestrova=$!

@@ -20,8 +20,8 @@ int ShowMenuEx(HWND owner, int x, int y, int width, const MenuItemList* list) {
     POINT at{x, y};
     ClientToScreen(owner, &at);
     constexpr int kProvisionalHeight = 300;
-    HWND popup = CreateWindowExW(0, toolkit::kMenuExClass.name, L"", WS_POPUP, at.x, at.y, width,
-                                 kProvisionalHeight, owner, 0, nullptr, &items);
+    HWND popup = CreateWindowExW(WS_EX_TOOLWINDOW, toolkit::kMenuExClass.name, L"", WS_POPUP, at.x, at.y,
+                                 width, kProvisionalHeight, owner, 0, nullptr, &items);
     if (!popup) return 0;
     UpdateWindow(popup);
     ShowWindow(popup, SW_SHOW);

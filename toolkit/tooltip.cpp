@@ -15,8 +15,8 @@
 namespace kestrova {
 
 HWND ShowToolTipEx(HWND owner, HWND anchor, const wchar_t* text) {
-    HWND tip = CreateWindowExW(0, toolkit::kToolTipExClass.name, text, WS_POPUP, 0, 0, 0, 0, owner, 0,
-                               nullptr, anchor);
+    HWND tip = CreateWindowExW(WS_EX_TOOLWINDOW, toolkit::kToolTipExClass.name, text, WS_POPUP, 0, 0, 0, 0,
+                               owner, 0, nullptr, anchor);
     if (!tip) return nullptr;
     UpdateWindow(tip);
     ShowWindow(tip, SW_SHOWNA);

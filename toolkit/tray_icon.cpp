@@ -2,6 +2,8 @@
 
 #include <cwchar>
 
+#include "platform/ui/windows.h"
+
 namespace kestrova {
 
 NOTIFYICONDATAW& TrayIcon::Record() {
@@ -33,6 +35,11 @@ BOOL TrayIcon::Modify(HWND window, HICON icon, const wchar_t* tip) {
 
 BOOL TrayIcon::Delete() {
     return Shell_NotifyIconW(NIM_DELETE, &Record());
+}
+
+int TrayIcon::HideCommand() {
+    const NOTIFYICONDATAW& record = Record();
+    return NotifyIconReachable(record.hWnd, record.uID) ? SW_HIDE : SW_MINIMIZE;
 }
 
 }  // namespace kestrova

@@ -20,6 +20,9 @@ public:
     static BOOL Modify(HWND window, HICON icon, const wchar_t* tip);
     // Removes the icon that the last add or modify named.
     static BOOL Delete();
+    // How the window hides in the notification area: hidden while the icon is there to bring it back, else
+    // minimised, so that the taskbar still can (a desktop may have no notification area at all).
+    static int HideCommand();
 
 private:
     static NOTIFYICONDATAW& Record();

@@ -57,9 +57,10 @@ BOOL Add(const NOTIFYICONDATAW& data) {
         case DockResult::kNoDisplay:
             DebugOutput("Notification area: no X display, the icon is not shown");
             return FALSE;
-        case DockResult::kNoTray:
-            DebugOutput("Notification area: no system tray on the display, the icon is not shown");
-            return FALSE;
+        case DockResult::kAwaitingTray:
+            DebugOutput(
+                "Notification area: no system tray on the display yet, the icon shows once one starts");
+            break;
         case DockResult::kFailed:
             DebugOutput("Notification area: out of descriptors, the icon is not shown");
             return FALSE;
@@ -116,6 +117,13 @@ BOOL DesktopNotifyIcon(DWORD message, const NOTIFYICONDATAW& data) {
 }
 
 }  // namespace
+
+bool NotifyIconReachable(HWND hwnd, UINT id) {
+    std::lock_guard<std::mutex> g(g_mutex);
+    if (g_handler) return true;
+    auto it = g_icons.find({hwnd, id});
+    return it != g_icons.end() && it->second.tray->Docked();
+}
 
 NotifyIconHandler SetNotifyIconHandler(NotifyIconHandler handler) {
     std::lock_guard<std::mutex> g(g_mutex);

@@ -31,14 +31,19 @@ inline constexpr UINT NIF_MESSAGE = 0x1;
 inline constexpr UINT NIF_ICON = 0x2;
 inline constexpr UINT NIF_TIP = 0x4;
 
-// NIM_ADD shows a new icon: FALSE when the window already has one with that id, when there is no display or
-// no notification area on it (said on the debug output). NIM_MODIFY changes the flagged fields of a shown
+// NIM_ADD shows a new icon: FALSE when the window already has one with that id or when there is no display
+// (said on the debug output). With no notification area on the display the icon is kept and shows as soon
+// as one starts, and again whenever one restarts. NIM_MODIFY changes the flagged fields of a shown
 // icon, NIM_DELETE removes it; both FALSE for an icon that is not shown. Any thread may call it.
 BOOL Shell_NotifyIconW(DWORD message, const NOTIFYICONDATAW* data);
 
 namespace kestrova {
 
 using NotifyIconHandler = std::function<BOOL(DWORD message, const NOTIFYICONDATAW& data)>;
+
+// The window's icon `id` is in a notification area now, where the user can click it (always, while a test's
+// handler stands in for the desktop). A window that hides itself there stays reachable only then.
+bool NotifyIconReachable(HWND hwnd, UINT id);
 
 // Replaces what Shell_NotifyIconW does (for tests); an empty handler restores the desktop's. Returns the
 // handler it replaced (empty for the desktop's).

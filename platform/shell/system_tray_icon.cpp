@@ -104,7 +104,8 @@ void InstallErrorHandlersOnce() {
 struct SystemTrayIcon::Connection {
     Display* display = nullptr;
     Window window = 0;
-    Window tray = 0;  // the tray's manager window, while there is one
+    Window tray = 0;                  // the tray's manager window, while there is one
+    std::atomic<bool> docked{false};  // `tray` is set, for other threads to ask
     Atom trayAtom = 0, opcodeAtom = 0, managerAtom = 0, xembedInfoAtom = 0, nameAtom = 0, utf8Atom = 0;
     TrayPicture picture;
     std::atomic<bool> lost{false};  // the display went away
@@ -183,6 +184,7 @@ struct SystemTrayIcon::Connection {
         tray = XGetSelectionOwner(display, trayAtom);
         if (tray) XSelectInput(display, tray, StructureNotifyMask);
         XUngrabServer(display);
+        docked = tray != 0;
         if (!tray) {
             XFlush(display);
             return false;
@@ -302,11 +304,15 @@ DockResult SystemTrayIcon::Dock(const TrayPicture& picture, const std::wstring& 
     x->picture = picture;
     x->CreateWindow();
     x->SetTip(tip);
-    if (!x->RequestDock()) return DockResult::kNoTray;
+    const bool docked = x->RequestDock();
     int wake[2];
     if (pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) return DockResult::kFailed;
     icon.reset(new SystemTrayIcon(std::move(x), std::move(onMouse), wake[0], wake[1]));
-    return DockResult::kDocked;
+    return docked ? DockResult::kDocked : DockResult::kAwaitingTray;
+}
+
+bool SystemTrayIcon::Docked() const {
+    return x_->docked;
 }
 
 SystemTrayIcon::SystemTrayIcon(std::unique_ptr<Connection> x, MouseHandler onMouse, int wakeRead,
@@ -386,6 +392,7 @@ void SystemTrayIcon::Run(StopFlag& stop) {
                     // another tray starts.
                     if (x.tray && event.xdestroywindow.window == x.tray) {
                         x.tray = 0;
+                        x.docked = false;
                         XUnmapWindow(x.display, x.window);
                     }
                     break;

@@ -25,20 +25,25 @@ struct TrayPicture {
     static TrayPicture FromIcon(HICON icon);
 };
 
-enum class DockResult { kDocked, kNoDisplay, kNoTray, kFailed };
+// kAwaitingTray: the display has no tray now; the icon docks as soon as one announces itself.
+enum class DockResult { kDocked, kAwaitingTray, kNoDisplay, kFailed };
 
 class SystemTrayIcon {
 public:
     // Receives the mouse message (WM_LBUTTONDOWN...) of each event on the icon, on the icon's thread.
     using MouseHandler = std::function<void(UINT mouseMessage)>;
 
-    // Connects to the display named by $DISPLAY and asks the tray of its default screen to dock the icon.
+    // Connects to the display named by $DISPLAY and asks the tray of its default screen to dock the icon;
+    // with no tray there, the icon waits for one. A tray that starts later (or again) gets the icon too.
     static DockResult Dock(const TrayPicture& picture, const std::wstring& tip, MouseHandler onMouse,
                            std::unique_ptr<SystemTrayIcon>& icon);
     // Takes the icon out of the tray and closes the connection; no mouse handler runs after it returns.
     ~SystemTrayIcon();
     SystemTrayIcon(const SystemTrayIcon&) = delete;
     SystemTrayIcon& operator=(const SystemTrayIcon&) = delete;
+
+    // A tray holds the icon (or has been asked to): the user can reach the program through it. Any thread.
+    bool Docked() const;
 
     void SetPicture(TrayPicture picture);
     void SetTip(std::wstring tip);

@@ -1,6 +1,7 @@
 #include "platform/ui/backend.h"
 
 #include <cstdlib>
+#include <mutex>
 #include <string_view>
 
 #include "platform/ui/backends/headless/headless_backend.h"
@@ -16,7 +17,33 @@ std::unique_ptr<Backend>& Installed() {
     return *installed;
 }
 
+std::mutex& DisplayLostMutex() {
+    static auto* mutex = new std::mutex;
+    return *mutex;
+}
+
+// Guarded by DisplayLostMutex.
+DisplayLostHandler& TheDisplayLostHandler() {
+    static auto* handler = new DisplayLostHandler;
+    return *handler;
+}
+
 }  // namespace
+
+DisplayLostHandler SetDisplayLostHandler(DisplayLostHandler handler) {
+    std::lock_guard<std::mutex> g(DisplayLostMutex());
+    std::swap(TheDisplayLostHandler(), handler);
+    return handler;
+}
+
+void NotifyDisplayLost() {
+    DisplayLostHandler handler;
+    {
+        std::lock_guard<std::mutex> g(DisplayLostMutex());
+        handler = TheDisplayLostHandler();
+    }
+    if (handler) handler();
+}
 
 std::unique_ptr<Backend> ChooseBackend() {
     const char* asked = std::getenv("KESTROVA_UI");

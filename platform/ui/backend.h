@@ -4,6 +4,7 @@
 // input back through platform/ui/input.h. The headless backend shows nothing: tests drive it with
 // platform/ui/testing.
 
+#include <functional>
 #include <memory>
 
 #include "platform/ui/clipboard.h"
@@ -39,6 +40,14 @@ Backend& BackendLocked();
 // Installs `backend` (null: a headless one) and returns the one it replaced, for the caller to destroy with
 // the table unlocked (a backend may join a thread of its own that takes the table's lock).
 std::unique_ptr<Backend> UseBackend(std::unique_ptr<Backend> backend);
+
+// What the program does when the display its windows are on goes away (the X server ended with the session):
+// called once, on the backend's own thread, which has stopped using the display. The windows stay in the
+// layer, shown nowhere. Returns the handler it replaced.
+using DisplayLostHandler = std::function<void()>;
+DisplayLostHandler SetDisplayLostHandler(DisplayLostHandler handler);
+// A backend's display went away. Call with the table unlocked.
+void NotifyDisplayLost();
 
 // The layer's calls into the backend; each takes the table's lock.
 void NotifyDesktopChanged();

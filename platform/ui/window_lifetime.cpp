@@ -296,6 +296,8 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             Window* w = FindWindowLocked(hwnd);
             if (!w) return FALSE;
             w->text = lParam ? reinterpret_cast<const wchar_t*>(lParam) : L"";
+            // A top-level window's text is its title on the desktop too.
+            if (w->IsTopLevel()) BackendLocked().DesktopChanged();
             return TRUE;
         }
         case WM_GETTEXT: {

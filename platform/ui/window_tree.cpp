@@ -560,6 +560,8 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
             w->style &= ~WS_DISABLED;
         else
             w->style |= WS_DISABLED;
+        // A window manager shows the windows owned by a disabled one as modal.
+        if (w->IsTopLevel()) BackendLocked().DesktopChanged();
     }
     if (!enable) DropFocusAndCaptureIn(hwnd);
     SendMessageW(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);

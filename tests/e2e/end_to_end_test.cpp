@@ -26,6 +26,7 @@
 #include "tests/e2e/scene_camera.h"
 #include "tests/e2e/storage_files.h"
 #include "tests/e2e/virtual_display.h"
+#include "tests/e2e/window_manager.h"
 #include "tests/support/temp_folder.h"
 
 namespace kestrova::e2e {
@@ -153,7 +154,10 @@ std::string ShotsFolder() {
     return path + "/";
 }
 
-class EndToEndTest : public ::testing::Test {
+// The bare X display most tests use, or a user's desktop with a window manager and a panel.
+enum class DesktopKind { kBareDisplay, kWindowManager };
+
+class EndToEndTest : public ::testing::TestWithParam<DesktopKind> {
 protected:
     void SetUp() override {
         for (const char* tool : {"Xvfb", "xdotool", "import", "ffprobe", "ffmpeg", "node", kChromium}) {
@@ -165,6 +169,13 @@ protected:
         if (mail_->Port() == 0) GTEST_SKIP() << mail_->Why();
         display_ = std::make_unique<VirtualDisplay>(peers_.native() + "xvfb.log");
         ASSERT_FALSE(display_->Name().empty()) << "Xvfb did not start";
+        if (GetParam() == DesktopKind::kWindowManager) {
+            if (!WindowManagerInstalled())
+                GTEST_SKIP() << "openbox, tint2, wmctrl or x11-utils is not installed";
+            manager_ = std::make_unique<WindowManager>(display_->Name(), peers_.native());
+            ASSERT_TRUE(manager_->Ready()) << "openbox did not start";
+            ASSERT_TRUE(manager_->StartPanel()) << "tint2 did not start";
+        }
         desktop_ = std::make_unique<Desktop>(display_->Name());
         session_ = std::make_unique<ProgramSession>(KESTROVA_PROGRAM, display_->Name());
     }
@@ -236,6 +247,7 @@ protected:
     TempFolder browserWith_, browserWithout_;  // a browser profile each
     std::unique_ptr<MailPeer> mail_;
     std::unique_ptr<VirtualDisplay> display_;
+    std::unique_ptr<WindowManager> manager_;
     std::unique_ptr<Desktop> desktop_;
     std::unique_ptr<ProgramSession> session_;
     SceneCamera camera_;
@@ -305,8 +317,10 @@ void EndToEndTest::SetAlarmWithEmail(int row) {
     Press(alarm, kAlarmWindow, "alarm");
 }
 
-TEST_F(EndToEndTest, WatchesTwoCamerasRaisesAnAlarmAndKeepsTheListAcrossARestart) {
-    const std::string shots = ShotsFolder();
+TEST_P(EndToEndTest, WatchesTwoCamerasRaisesAnAlarmAndKeepsTheListAcrossARestart) {
+    // The screenshots of the bare display are the ones the documentation shows.
+    const std::string shots =
+        GetParam() == DesktopKind::kBareDisplay ? ShotsFolder() : ShotsFolder() + "managed-";
     session_->WriteSettings("LOAD_USB_DEVS=0\nVIDEO_STREAMS_PER_DISPALY=4\n");
     ASSERT_TRUE(session_->Start()) << session_->Log();
 
@@ -407,6 +421,12 @@ TEST_F(EndToEndTest, WatchesTwoCamerasRaisesAnAlarmAndKeepsTheListAcrossARestart
     }
     CloseProgram();
 }
+
+INSTANTIATE_TEST_SUITE_P(Desktops, EndToEndTest,
+                         ::testing::Values(DesktopKind::kBareDisplay, DesktopKind::kWindowManager),
+                         [](const ::testing::TestParamInfo<DesktopKind>& info) {
+                             return info.param == DesktopKind::kBareDisplay ? "BareDisplay" : "WindowManager";
+                         });
 
 }  // namespace
 }  // namespace kestrova::e2e

@@ -55,22 +55,23 @@ TEST_F(StartupTest, ASecondStartNotRestartingShowsTheRunningInstancesWindow) {
     }
 }
 
-TEST_F(StartupTest, ACloseRequestWaitsUntilTheModalLoopHasEnded) {
+TEST_F(StartupTest, ACloseRequestEndsTheModalLoopsAndThenClosesTheMainWindow) {
     OpenMainWindow();
     AddDevice(kDeviceUsbCamera, L"Porch", true);
     InstanceRequests requests;
     requests.Attach(main);
     LoopSteps steps;
-    // A command of the main window that runs a modal box (a property window would do the same).
+    // A command of the main window that runs a modal box (a property window would do the same); nobody
+    // answers it.
     steps.Then([&] { PostMessageW(main, WM_COMMAND, 4610, 0); });
-    steps.Then([&] { requests.Take(InstanceRequest::kClose); });
     steps.Then([&] {
-        EXPECT_TRUE(IsWindow(main));  // still there under the modal box, with its devices
-        EXPECT_EQ(Main().GetDeviceList().GetHead()->GetState(kStatePowered), 1);
-        AnswerMessageBox(kMessageOkId);
+        ASSERT_EQ(OwnWindowsOfClass(toolkit::kMessageExClassName).size(), 1u);
+        requests.Take(InstanceRequest::kClose);
     });
     EXPECT_EQ(RunMessageLoop(requests), 0);
+    EXPECT_TRUE(OwnWindowsOfClass(toolkit::kMessageExClassName).empty());
     EXPECT_FALSE(IsWindow(main));
+    EXPECT_EQ(trayMessages.back(), DWORD(NIM_DELETE));  // through its own shutdown
 }
 
 TEST_F(StartupTest, RequestsThatComeBeforeTheMainWindowAreActedOnOnceItIsThere) {

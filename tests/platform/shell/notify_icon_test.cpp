@@ -230,13 +230,19 @@ TEST_F(TrayTest, ShowsItsPictureAtTheSizeTheTrayGivesIt) {
     EXPECT_TRUE(XSession::WaitFor([&] { return corners() == plain; }));
 }
 
-TEST_F(NotifyIconTest, WithoutATrayAddingFails) {
+TEST_F(NotifyIconTest, WithoutATrayTheIconWaitsForOneToStart) {
+    if (!OnPath("trayer")) GTEST_SKIP() << "trayer is not installed";
     DebugLines debug;
-    NOTIFYICONDATAW data = Record(hwnd_, L"nowhere");
-    EXPECT_FALSE(Shell_NotifyIconW(NIM_ADD, &data));
-    EXPECT_EQ(debug.Count("no system tray"), 1);
-    EXPECT_EQ(x_.FindByName("nowhere"), 0u) << "nothing is left on the display";
-    EXPECT_FALSE(Shell_NotifyIconW(NIM_DELETE, &data));
+    NOTIFYICONDATAW data = Record(hwnd_, L"patient");
+    EXPECT_TRUE(Shell_NotifyIconW(NIM_ADD, &data));
+    EXPECT_EQ(debug.Count("no system tray on the display yet"), 1);
+    EXPECT_FALSE(NotifyIconReachable(hwnd_, data.uID));
+
+    ASSERT_NO_FATAL_FAILURE(StartTray());
+    EXPECT_NE(Docked("patient"), 0u);
+    EXPECT_TRUE(NotifyIconReachable(hwnd_, data.uID));
+    EXPECT_TRUE(Shell_NotifyIconW(NIM_DELETE, &data));
+    EXPECT_FALSE(NotifyIconReachable(hwnd_, data.uID));
 }
 
 TEST_F(TrayTest, TheDisplayGoingAwayTakesOnlyTheIcon) {

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/base/debug.h"
+#include "platform/ui/backends/x11/x11_atoms.h"
 #include "platform/ui/backends/x11/x11_clipboard.h"
 #include "platform/ui/backends/x11/x11_keys.h"
 #include "platform/ui/backends/x11/x11_mirror.h"
@@ -26,14 +27,19 @@ namespace kestrova::ui {
 struct X11Backend::State {
     Display* display = nullptr;
     int wake = -1;  // an eventfd: the layer's requests wake the backend's thread through it
+    std::unique_ptr<X11Atoms> atoms;
     std::unique_ptr<X11Mirror> mirror;
     std::unique_ptr<X11Clipboard> clipboard;
     std::thread thread;
+    // Set by Xlib's exit handler, on the backend's thread, when the connection broke; the thread then ends
+    // and nothing touches the connection again.
+    bool lost = false;
 
     std::mutex mutex;
     std::condition_variable synced;  // the layer's threads wait on it for the answers below
     // What the layer asked for since the thread last looked, guarded by `mutex`.
     bool stop = false;
+    bool ended = false;  // the thread has left its loop
     bool reconcile = false;
     std::map<HWND, Region> damage;
     std::optional<POINT> warp;
@@ -54,6 +60,16 @@ int IgnoreError(Display*, XErrorEvent*) {
     return 0;
 }
 
+// A broken connection is the end of the session, which the program closes through its own shutdown; Xlib's
+// default would print and end the process with status 1 from inside whichever call found the break.
+int QuietIOError(Display*) {
+    return 0;
+}
+
+void ConnectionBroke(Display*, void* state) {
+    static_cast<X11Backend::State*>(state)->lost = true;
+}
+
 void Wake(X11Backend::State& s) {
     uint64_t one = 1;
     if (write(s.wake, &one, sizeof one) < 0) {
@@ -61,16 +77,21 @@ void Wake(X11Backend::State& s) {
     }
 }
 
-// Waits with `lock` held on the state's mutex until `done` holds or the backend stops. The backend's thread
-// may be handing input to a window of this thread and wait for its answer (a hit test), so this thread keeps
+// Waits with `lock` held on the state's mutex until `done` holds. The backend's thread may be handing input
+// to a window of this thread and wait for its answer (a hit test, a change of focus), so this thread keeps
 // answering what is sent to it while it waits.
-void Await(X11Backend::State& s, std::unique_lock<std::mutex>& lock, const std::function<bool()>& done) {
-    while (!s.synced.wait_for(lock, std::chrono::milliseconds(10), [&] { return s.stop || done(); })) {
+void PumpUntil(X11Backend::State& s, std::unique_lock<std::mutex>& lock, const std::function<bool()>& done) {
+    while (!s.synced.wait_for(lock, std::chrono::milliseconds(10), done)) {
         lock.unlock();
         MSG m;
         PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE);
         lock.lock();
     }
+}
+
+// Waits as PumpUntil does until `done` holds or the backend stops.
+void Await(X11Backend::State& s, std::unique_lock<std::mutex>& lock, const std::function<bool()>& done) {
+    PumpUntil(s, lock, [&] { return s.stop || done(); });
 }
 
 void MovePointer(POINT screen) {
@@ -166,8 +187,15 @@ bool HandleEvent(X11Backend::State& s, XEvent& e) {
             // Programs that type remap spare key codes to the characters they send.
             XRefreshKeyboardMapping(&e.xmapping);
             return false;
-        case ConfigureNotify:
+        case ClientMessage:
+        case UnmapNotify:
+        case FocusIn:
+        case FocusOut:
+            return s.mirror->HandleManagerEvent(e);
         case MapNotify:
+            s.mirror->HandleManagerEvent(e);
+            return true;
+        case ConfigureNotify:
         case CirculateNotify:
             // Another program may have raised a window above one of ours that must stay on top.
             return true;
@@ -175,15 +203,28 @@ bool HandleEvent(X11Backend::State& s, XEvent& e) {
     return false;
 }
 
+// The display went away: whoever waits for the backend stops waiting, and the program is told.
+void EndLost(X11Backend::State& s) {
+    {
+        std::lock_guard<std::mutex> g(s.mutex);
+        s.stop = true;
+        s.synced.notify_all();
+    }
+    DebugOutput(std::string_view("the connection to the X display broke\n"));
+    NotifyDisplayLost();
+}
+
 void Run(X11Backend::State& s) {
     bool restack = false;
     uint64_t pasteFetched = 0;  // the last paste asked for when the clipboard began fetching
     for (;;) {
-        while (XPending(s.display)) {
+        while (!s.lost && XPending(s.display)) {
             XEvent e;
             XNextEvent(s.display, &e);
             restack = HandleEvent(s, e) || restack;
         }
+        if (!s.lost) s.mirror->FollowFocus();
+        if (s.lost) return EndLost(s);
         bool reconcile;
         std::map<HWND, Region> damage;
         std::optional<POINT> warp;
@@ -218,6 +259,7 @@ void Run(X11Backend::State& s) {
         }
         std::optional<std::wstring> pasted = s.clipboard->TakePasted();
         XSync(s.display, False);
+        if (s.lost) return EndLost(s);
         {
             std::lock_guard<std::mutex> g(s.mutex);
             if (syncAsked > s.syncDone) {
@@ -271,16 +313,24 @@ std::unique_ptr<X11Backend> X11Backend::Open(const char* displayName) {
         return nullptr;
     }
     XSetErrorHandler(IgnoreError);
+    XSetIOErrorHandler(QuietIOError);
     XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
     SetScreenSize(DisplayWidth(d, DefaultScreen(d)), DisplayHeight(d, DefaultScreen(d)));
     auto state = std::make_shared<State>();
+    XSetIOErrorExitHandler(d, ConnectionBroke, state.get());
     state->display = d;
     state->wake = wake;
-    state->mirror = std::make_unique<X11Mirror>(d);
+    state->atoms = std::make_unique<X11Atoms>(d);
+    state->mirror = std::make_unique<X11Mirror>(d, *state->atoms);
     state->clipboard = std::make_unique<X11Clipboard>(d);
     state->reconcile = true;
     State* s = state.get();
-    state->thread = std::thread([s] { Run(*s); });
+    state->thread = std::thread([s] {
+        Run(*s);
+        std::lock_guard<std::mutex> g(s->mutex);
+        s->ended = true;
+        s->synced.notify_all();
+    });
     return std::unique_ptr<X11Backend>(new X11Backend(std::move(state)));
 }
 
@@ -293,10 +343,15 @@ X11Backend::~X11Backend() {
         Wake(*state_);
         state_->synced.notify_all();  // a copy or paste waiting gets nothing
     }
+    {
+        std::unique_lock<std::mutex> lock(state_->mutex);
+        PumpUntil(*state_, lock, [&] { return state_->ended; });
+    }
     state_->thread.join();
     state_->clipboard.reset();
     state_->mirror.reset();
-    XCloseDisplay(state_->display);
+    // A broken connection takes no more requests, not even a goodbye.
+    if (!state_->lost) XCloseDisplay(state_->display);
     close(state_->wake);
 }
 

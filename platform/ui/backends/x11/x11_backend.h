@@ -8,10 +8,13 @@
 // descriptor that the layer's notifications write to, and turns X events into the layer's input calls,
 // which queue the messages on the windows' threads.
 //
-// The windows are override-redirect rather than merely undecorated (Motif hints): a window manager would
-// still place, stack and focus decorated-less windows by its own rules, while the layer must decide where a
-// window lies (its rectangle is the screen position), which window is topmost and which owned window stays
-// above its owner. The backend restacks and gives the keyboard focus itself.
+// The windows are managed windows with the roles the shell would give them (x11_window_role.h): a window
+// manager lists, stacks, focuses, iconifies and closes them by its rules and the layer follows it, while
+// with none the backend restacks and focuses them itself; menus, tooltips and drop-downs stay
+// override-redirect.
+//
+// The connection breaking (the X server ended with the session) ends the backend's thread and tells the
+// program through the display-lost handler of backend.h; nothing touches the connection after that.
 //
 // The display's CLIPBOARD selection is the layer's clipboard while the backend is installed: that thread owns
 // it for a copy and fetches the owner's text for a paste, while the layer's thread that asked waits.

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "platform/ui/gdi_objects.h"
+#include "platform/ui/resources.h"
 #include "platform/ui/surface.h"
 #include "platform/ui/window_tree.h"
 #include "platform/ui/windows.h"
@@ -13,16 +14,22 @@ namespace kestrova::ui {
 
 struct X11Mirror::Wanted {
     HWND hwnd = nullptr;
+    X11Role role = X11Role::kMain;
     RECT rect{};
-    bool visible = false;
+    bool shown = false;
+    bool iconic = false;
     bool topmost = false;
+    std::wstring title;
+    HWND owner = nullptr;
+    X11States states;
+    const Surface* icon = nullptr;
     std::optional<Region> shape;
 };
 
 namespace {
 
 constexpr long kEvents = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
-                         KeyPressMask | KeyReleaseMask | StructureNotifyMask;
+                         KeyPressMask | KeyReleaseMask | StructureNotifyMask | FocusChangeMask;
 
 // X has no windows of no size: such a window is kept at 1 x 1 and not shown.
 unsigned Extent(long length) {
@@ -38,6 +45,25 @@ bool SameRect(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
+X11Role RoleOf(const Window* w) {
+    if (w->exStyle & WS_EX_TOOLWINDOW) return X11Role::kPopup;
+    return w->owner ? X11Role::kDialog : X11Role::kMain;
+}
+
+// What the shell would show of the window: on top of others, covering the screen, modal over its owner
+// (whose input the window's loop took away), off the taskbar.
+X11States StatesOf(const Window* w, X11Role role, const Desktop& d) {
+    X11States states;
+    states.above = (w->exStyle & WS_EX_TOPMOST) != 0;
+    states.fullscreen = states.above && w->rect.left <= 0 && w->rect.top <= 0 &&
+                        w->rect.right >= d.screenWidth && w->rect.bottom >= d.screenHeight;
+    const Window* owner = FindWindowLocked(w->owner);
+    states.modal =
+        role == X11Role::kDialog && owner && (owner->style & WS_DISABLED) && !(w->style & WS_DISABLED);
+    states.skipTaskbar = role == X11Role::kDialog;
+    return states;
+}
+
 RECT Clip(const RECT& r, int width, int height) {
     return RECT{std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, width),
                 std::min(r.bottom, height)};
@@ -45,8 +71,12 @@ RECT Clip(const RECT& r, int width, int height) {
 
 }  // namespace
 
-X11Mirror::X11Mirror(Display* display)
-    : display_(display), root_(DefaultRootWindow(display)), gc_(XCreateGC(display, root_, 0, nullptr)) {
+X11Mirror::X11Mirror(Display* display, const X11Atoms& atoms)
+    : display_(display),
+      atoms_(atoms),
+      role_(display, atoms),
+      root_(DefaultRootWindow(display)),
+      gc_(XCreateGC(display, root_, 0, nullptr)) {
     // A cursor of one clear pixel stands for a hidden cursor: X has no "no cursor".
     char bits[1] = {0};
     Pixmap empty = XCreateBitmapFromData(display_, root_, bits, 1, 1);
@@ -76,9 +106,15 @@ void X11Mirror::Reconcile() {
             if (!w) continue;
             Wanted x;
             x.hwnd = h;
+            x.role = RoleOf(w);
             x.rect = w->rect;
-            x.visible = (w->style & WS_VISIBLE) && !w->iconic && w->Width() > 0 && w->Height() > 0;
+            x.shown = (w->style & WS_VISIBLE) && w->Width() > 0 && w->Height() > 0;
+            x.iconic = w->iconic;
             x.topmost = (w->exStyle & WS_EX_TOPMOST) != 0;
+            x.title = w->text;
+            x.owner = w->owner;
+            x.states = StatesOf(w, x.role, d);
+            x.icon = IconPixels(w->windowClass->icon);
             if (w->shape) x.shape = *w->shape;
             wanted.push_back(std::move(x));
         }
@@ -86,6 +122,7 @@ void X11Mirror::Reconcile() {
         cursor = d.cursor;
         cursorHidden = d.cursorCount < 0;
     }
+    managerRuns_ = role_.ManagerRuns();
 
     std::set<HWND> present;
     for (const Wanted& x : wanted) present.insert(x.hwnd);
@@ -100,44 +137,68 @@ void X11Mirror::Reconcile() {
     }
 
     SetCursor(CursorFor(cursor, cursorHidden));
+    // Every window first, so that an owned window (above its owner, so listed before it) finds its owner's.
+    for (const Wanted& x : wanted) {
+        auto [it, added] = windows_.try_emplace(x.hwnd);
+        if (!added) continue;
+        it->second.xid = Create(x);
+        it->second.role = x.role;
+        it->second.rect = x.rect;
+        it->second.title = x.title;
+        it->second.states = x.states;
+    }
     std::vector<::Window> order;
     std::vector<bool> topmost;
     for (const Wanted& x : wanted) {
-        auto [it, added] = windows_.try_emplace(x.hwnd);
-        if (added) {
-            it->second.xid = Create(x.rect);
-            it->second.rect = x.rect;
-        }
-        Apply(it->second, x);
-        if (it->second.mapped) {
-            order.push_back(it->second.xid);
-            topmost.push_back(x.topmost);
+        Mirrored& m = windows_[x.hwnd];
+        Apply(m, x);
+        // Under a manager it stacks the managed windows; only the popups are ours to keep on top.
+        if (m.mapped && (!managerRuns_ || m.role == X11Role::kPopup)) {
+            order.push_back(m.xid);
+            topmost.push_back(x.topmost || managerRuns_);
         }
     }
     Restack(order, topmost);
-
-    auto it = windows_.find(active);
-    if (active != focused_ && it != windows_.end() && it->second.mapped) {
-        XSetInputFocus(display_, it->second.xid, RevertToPointerRoot, CurrentTime);
-        focused_ = active;
-    }
+    Focus(active);
 }
 
-::Window X11Mirror::Create(const RECT& rect) {
+void X11Mirror::Focus(HWND active) {
+    auto it = windows_.find(active);
+    if (active == focused_ || it == windows_.end() || !it->second.mapped) return;
+    // A manager maps the window in a frame of its own some time after we asked; until then the focus cannot
+    // go to it, and a later pass (the frame's mapping wakes one) gives it.
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(display_, it->second.xid, &a) || a.map_state != IsViewable) return;
+    // The manager keeps managed windows in its own order: the one the layer activates is asked to the top.
+    if (managerRuns_ && it->second.role != X11Role::kPopup) XRaiseWindow(display_, it->second.xid);
+    XSetInputFocus(display_, it->second.xid, RevertToPointerRoot, CurrentTime);
+    focused_ = active;
+}
+
+::Window X11Mirror::Create(const Wanted& x) {
     XSetWindowAttributes a{};
-    a.override_redirect = True;
+    a.override_redirect = x.role == X11Role::kPopup ? True : False;
     a.background_pixmap = None;  // the surface paints every pixel; no flash of a background first
     a.event_mask = kEvents;
     a.cursor = cursor_;
-    return XCreateWindow(display_, root_, rect.left, rect.top, Extent(rect.right - rect.left),
-                         Extent(rect.bottom - rect.top), 0, CopyFromParent, InputOutput, CopyFromParent,
-                         CWOverrideRedirect | CWBackPixmap | CWEventMask | CWCursor, &a);
+    ::Window xid =
+        XCreateWindow(display_, root_, x.rect.left, x.rect.top, Extent(x.rect.right - x.rect.left),
+                      Extent(x.rect.bottom - x.rect.top), 0, CopyFromParent, InputOutput, CopyFromParent,
+                      CWOverrideRedirect | CWBackPixmap | CWEventMask | CWCursor, &a);
+    role_.Describe(xid, x.role, x.icon);
+    if (x.role != X11Role::kPopup) {
+        role_.SetPlacement(xid, x.rect);
+        role_.SetTitle(xid, x.title);
+        role_.SetStates(xid, X11States{}, x.states, false);
+    }
+    return xid;
 }
 
 void X11Mirror::Apply(Mirrored& m, const Wanted& x) {
     if (!SameRect(m.rect, x.rect)) {
         XMoveResizeWindow(display_, m.xid, x.rect.left, x.rect.top, Extent(x.rect.right - x.rect.left),
                           Extent(x.rect.bottom - x.rect.top));
+        if (m.role != X11Role::kPopup) role_.SetPlacement(m.xid, x.rect);
         m.rect = x.rect;
     }
     if (!SameShape(m.shape, x.shape)) {
@@ -153,14 +214,65 @@ void X11Mirror::Apply(Mirrored& m, const Wanted& x) {
         }
         m.shape = x.shape;
     }
-    if (x.visible && !m.mapped) {
-        XMapWindow(display_, m.xid);
-        m.mapped = true;
-        Paint(x.hwnd, RECT{0, 0, x.rect.right - x.rect.left, x.rect.bottom - x.rect.top});
-    } else if (!x.visible && m.mapped) {
-        XUnmapWindow(display_, m.xid);
-        m.mapped = false;
+    if (m.role != X11Role::kPopup) {
+        if (m.title != x.title) {
+            role_.SetTitle(m.xid, x.title);
+            m.title = x.title;
+        }
+        auto owner = windows_.find(x.owner);
+        ::Window transientFor = owner == windows_.end() ? 0 : owner->second.xid;
+        if (transientFor != m.transientFor) {
+            role_.SetTransientFor(m.xid, transientFor);
+            m.transientFor = transientFor;
+        }
+        if (!(m.states == x.states)) {
+            role_.SetStates(m.xid, m.states, x.states, managerRuns_ && m.everMapped);
+            m.states = x.states;
+        }
     }
+    ApplyMapping(m, x);
+}
+
+// A managed window that the layer minimised goes to the manager to iconify, so that its taskbar entry
+// brings it back; with no manager to ask, or for a popup, it is unmapped as a hidden one.
+void X11Mirror::ApplyMapping(Mirrored& m, const Wanted& x) {
+    const bool iconify = x.shown && x.iconic && managerRuns_ && m.role != X11Role::kPopup;
+    if (x.shown && !x.iconic) {
+        if (!m.mapped) {
+            Map(m, NormalState);
+            Paint(x.hwnd, RECT{0, 0, x.rect.right - x.rect.left, x.rect.bottom - x.rect.top});
+        }
+    } else if (iconify) {
+        if (m.iconified) return;
+        if (m.mapped)
+            XIconifyWindow(display_, m.xid, DefaultScreen(display_));
+        else
+            Map(m, IconicState);
+        m.mapped = false;
+        m.iconified = true;
+    } else if (m.mapped || m.iconified) {
+        if (m.role == X11Role::kPopup)
+            XUnmapWindow(display_, m.xid);
+        else
+            XWithdrawWindow(display_, m.xid, DefaultScreen(display_));
+        m.mapped = false;
+        m.iconified = false;
+    }
+}
+
+void X11Mirror::Map(Mirrored& m, int initialState) {
+    if (m.role != X11Role::kPopup) {
+        // The manager reads the state the window is to start in when it takes the window over.
+        XWMHints hints{};
+        hints.flags = InputHint | StateHint;
+        hints.input = True;
+        hints.initial_state = initialState;
+        XSetWMHints(display_, m.xid, &hints);
+    }
+    XMapWindow(display_, m.xid);
+    m.mapped = initialState == NormalState;
+    m.iconified = initialState == IconicState;
+    m.everMapped = true;
 }
 
 // `order` is ours, topmost first. It is applied when the display has our windows in another order, or when a

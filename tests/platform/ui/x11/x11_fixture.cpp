@@ -105,8 +105,8 @@ void X11Test::Repaint(HWND hwnd, uint32_t colour) {
     UpdateWindow(hwnd);
 }
 
-bool X11Test::PumpUntil(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+bool X11Test::PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
     // A thread timer wakes the loop now and then, so that it sees the time run out.
     UINT_PTR tick = SetTimer(nullptr, 0, 20, nullptr);
     MSG msg;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,8 +27,9 @@ protected:
     // A shown popup window filled with `colour` (0x00RRGGBB as the screen shows it).
     HWND Make(RECT rect, uint32_t colour, uint32_t exStyle = 0, HWND owner = nullptr);
     void Repaint(HWND hwnd, uint32_t colour);
-    // Runs this thread's messages, in real time, until `done` holds or five seconds have passed.
-    bool PumpUntil(const std::function<bool()>& done);
+    // Runs this thread's messages, in real time, until `done` holds or `limit` has passed.
+    bool PumpUntil(const std::function<bool()>& done,
+                   std::chrono::milliseconds limit = std::chrono::seconds(5));
     // The input `hwnd` got so far, as "down 50,30", "up 50,30", "key 13", "char H" lines.
     std::vector<std::string> Input(HWND hwnd) const;
     void ForgetInput();

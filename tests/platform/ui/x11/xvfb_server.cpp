@@ -43,6 +43,10 @@ int Wait(pid_t pid) {
 }  // namespace
 
 XvfbServer::~XvfbServer() {
+    for (pid_t pid : launched_) {
+        kill(pid, SIGTERM);
+        Wait(pid);
+    }
     if (pid_ <= 0) return;
     kill(pid_, SIGTERM);
     Wait(pid_);
@@ -73,6 +77,17 @@ bool XvfbServer::Start() {
     if (number.empty()) return false;
     display_ = ":" + number;
     return true;
+}
+
+bool XvfbServer::Launch(const std::vector<std::string>& args) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    const pid_t pid = Spawn(args, {"DISPLAY=" + display_}, &actions);
+    posix_spawn_file_actions_destroy(&actions);
+    if (pid > 0) launched_.push_back(pid);
+    return pid > 0;
 }
 
 int XvfbServer::Run(const std::vector<std::string>& args) const {

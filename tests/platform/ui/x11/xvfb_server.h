@@ -29,6 +29,9 @@ public:
     int Read(const std::vector<std::string>& args, std::string* output) const;
     // Where the server has the pointer; false when it cannot be asked.
     bool PointerAt(int* x, int* y) const;
+    // Starts a program with DISPLAY set to this server that runs until the server stops (a window manager, a
+    // clock); false when it could not be started.
+    bool Launch(const std::vector<std::string>& args);
     // Maps a window of another client at the given place and gives it the keyboard focus, as another program
     // would; it stays until the server stops. False when that failed.
     bool FocusAnotherProgram(int x, int y, int width, int height) const;
@@ -36,6 +39,7 @@ public:
 private:
     pid_t pid_ = -1;
     std::string display_;
+    std::vector<pid_t> launched_;
 };
 
 // The screen as `import` (ImageMagick) captures it.

@@ -1,0 +1,122 @@
+// What the window manager does to our windows, brought back into the layer: its close button or menu, its
+// pings, the focus it gives and takes, and iconifying and restoring through the taskbar.
+
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "platform/ui/backends/x11/x11_mirror.h"
+#include "platform/ui/focus.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/windows.h"
+
+namespace kestrova::ui {
+
+bool X11Mirror::HandleManagerEvent(const XEvent& e) {
+    if (e.type == ClientMessage && e.xclient.message_type == atoms_.wmProtocols) {
+        const Atom protocol = Atom(e.xclient.data.l[0]);
+        if (protocol == atoms_.netWmPing) {
+            role_.AnswerPing(e.xclient);
+        } else if (protocol == atoms_.wmDeleteWindow) {
+            HWND hwnd = HwndOf(e.xclient.window);
+            // As the window's close button would; a window whose input a modal window took stays.
+            if (hwnd && IsWindowEnabled(hwnd)) PostMessageW(hwnd, WM_CLOSE, 0, 0);
+        }
+        return false;
+    }
+    if (e.type != MapNotify && e.type != UnmapNotify && e.type != FocusIn && e.type != FocusOut) return false;
+    HWND hwnd = HwndOf(e.xany.window);
+    if (!hwnd) return e.type == MapNotify;  // another program's window may lie above ours now
+    Mirrored& m = windows_[hwnd];
+    switch (e.type) {
+        case MapNotify:
+            return OnMapped(hwnd, m);
+        case UnmapNotify:
+            return OnUnmapped(hwnd, m);
+        case FocusIn:
+            if (e.xfocus.mode == NotifyGrab || e.xfocus.mode == NotifyUngrab ||
+                e.xfocus.detail == NotifyPointer)
+                return false;
+            return OnFocusIn(hwnd, m);
+        case FocusOut:
+            if (e.xfocus.mode == NotifyNormal || e.xfocus.mode == NotifyWhileGrabbed) focusLeft_ = true;
+            return false;
+    }
+    return false;
+}
+
+// The manager mapped a window it had iconified: the user restored it from the taskbar.
+bool X11Mirror::OnMapped(HWND hwnd, Mirrored& m) {
+    // Until the window is viewable the focus cannot go to it; now it can.
+    if (focused_ == hwnd) focused_ = nullptr;
+    if (!m.iconified) return true;
+    m.iconified = false;
+    m.mapped = true;
+    if (IsIconic(hwnd)) ShowWindow(hwnd, SW_RESTORE);
+    return true;
+}
+
+// An unmap we did not ask for: the manager iconified the window (the taskbar entry of the active window).
+bool X11Mirror::OnUnmapped(HWND hwnd, Mirrored& m) {
+    if (!m.mapped || m.role == X11Role::kPopup || WmStateOf(m.xid) != IconicState) return false;
+    m.mapped = false;
+    m.iconified = true;
+    if (!IsIconic(hwnd)) ShowWindow(hwnd, SW_MINIMIZE);
+    return true;
+}
+
+bool X11Mirror::OnFocusIn(HWND hwnd, const Mirrored& m) {
+    // With no manager the focus goes only where the backend puts it, after the layer's activation. With one,
+    // a focus that has moved on since the event is not followed: the event is stale.
+    if (!managerRuns_ || CurrentFocus() != m.xid) return false;
+    if (m.role == X11Role::kPopup || GetActiveWindow() == hwnd) {
+        focused_ = hwnd;
+        return false;
+    }
+    // A window whose input a modal window took gives the focus on to the window the layer has active.
+    if (!IsWindowEnabled(hwnd)) {
+        focused_ = nullptr;
+        return true;
+    }
+    focused_ = hwnd;
+    Activate(hwnd, WA_ACTIVE);
+    return true;
+}
+
+::Window X11Mirror::CurrentFocus() {
+    ::Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display_, &focus, &revert);
+    return focus;
+}
+
+void X11Mirror::FollowFocus() {
+    if (!focusLeft_) return;
+    focusLeft_ = false;
+    if (!managerRuns_) return;
+    const ::Window focus = CurrentFocus();
+    // Another connection of this process (a second backend, in tests) shows the same windows.
+    if (IsOurs(focus) || OfThisProcess(focus) || !GetActiveWindow()) return;
+    // Another program's window (or the manager's own) has the keyboard: ours are inactive until one is
+    // clicked or focused again.
+    focused_ = nullptr;
+    Activate(nullptr, WA_INACTIVE);
+}
+
+HWND X11Mirror::HwndOf(::Window xid) const {
+    auto it =
+        std::find_if(windows_.begin(), windows_.end(), [&](const auto& e) { return e.second.xid == xid; });
+    return it == windows_.end() ? nullptr : it->first;
+}
+
+bool X11Mirror::OfThisProcess(::Window xid) {
+    if (xid == None || xid == PointerRoot) return false;
+    const auto pid = ReadWordProperty(display_, xid, atoms_.netWmPid, XA_CARDINAL);
+    return pid && long(*pid) == long(getpid());
+}
+
+int X11Mirror::WmStateOf(::Window xid) {
+    return int(ReadWordProperty(display_, xid, atoms_.wmState, atoms_.wmState).value_or(WithdrawnState));
+}
+
+}  // namespace kestrova::ui

@@ -1,0 +1,180 @@
+// The backend under a window manager (openbox), as on a user's desktop: the manager sees managed windows of
+// the roles the shell would give them, stacks and focuses them by its rules, and the layer follows it.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "platform/ui/focus.h"
+#include "tests/platform/ui/x11/x11_fixture.h"
+
+namespace kestrova::uitest {
+namespace {
+
+constexpr uint32_t kRed = 0xFF0000;
+constexpr uint32_t kBlue = 0x0000FF;
+// How long a program of the desktop may take to start on a busy machine.
+constexpr std::chrono::seconds kStartPatience{20};
+
+bool Installed(const char* tool) {
+    return std::system((std::string("command -v ") + tool + " >/dev/null").c_str()) == 0;
+}
+
+class X11WindowManagerTest : public X11Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!Installed("openbox") || !Installed("wmctrl") || !Installed("xprop") || !Installed("xmessage"))
+            return;
+        X11Test::SetUpTestSuite();
+        if (server && !server->Launch({"openbox"})) TearDownTestSuite();
+    }
+
+    void SetUp() override {
+        if (!server && (!Installed("openbox") || !Installed("wmctrl") || !Installed("xprop")))
+            GTEST_SKIP() << "openbox, wmctrl or x11-utils is not installed";
+        X11Test::SetUp();
+        if (HasFatalFailure()) return;
+        // wmctrl answers once the manager has taken the display over.
+        ASSERT_TRUE(PumpUntil(
+            [] {
+                std::string name;
+                return server->Read({"wmctrl", "-m"}, &name) == 0;
+            },
+            kStartPatience))
+            << "openbox did not start";
+        // It names itself before it takes windows over: once it manages another program's window, it
+        // manages ours.
+        static bool managing = false;
+        if (!managing) ASSERT_NE(OtherProgram(900, 600), "0x0") << "openbox manages no window";
+        managing = true;
+    }
+
+    std::string Tool(const std::vector<std::string>& args) const {
+        std::string output;
+        server->Read(args, &output);
+        return output;
+    }
+    std::string Id(HWND hwnd) const {
+        std::ostringstream hex;
+        hex << "0x" << std::hex << x11->XWindowOf(hwnd);
+        return hex.str();
+    }
+    std::string Property(HWND hwnd, const char* name) const { return Tool({"xprop", "-id", Id(hwnd), name}); }
+    bool Managed(HWND hwnd) const {
+        return Tool({"xprop", "-root", "_NET_CLIENT_LIST"}).find(Id(hwnd)) != std::string::npos;
+    }
+    // Whether `lower` lies below `upper` in the manager's stacking of its windows (bottom to top).
+    bool Below(const std::string& lower, const std::string& upper) const {
+        const std::string stacking = Tool({"xprop", "-root", "_NET_CLIENT_LIST_STACKING"});
+        const size_t a = stacking.find(lower), b = stacking.find(upper);
+        return a != std::string::npos && b != std::string::npos && a < b;
+    }
+    // Another program's managed window (one that takes the keyboard), mapped over the given place; its id as
+    // the manager lists it.
+    std::string OtherProgram(int x, int y) {
+        const std::string title = "other-" + std::to_string(++others_);
+        EXPECT_TRUE(
+            server->Launch({"xmessage", "-title", title, "-geometry",
+                            "200x200+" + std::to_string(x) + "+" + std::to_string(y), "another program"}));
+        std::string id;
+        EXPECT_TRUE(PumpUntil(
+            [&] {
+                std::istringstream lines(Tool({"wmctrl", "-l"}));
+                for (std::string line; std::getline(lines, line);)
+                    if (line.ends_with(title)) id = line.substr(0, line.find(' '));
+                return !id.empty();
+            },
+            kStartPatience));
+        // wmctrl writes ids with leading zeros, xprop without.
+        std::ostringstream hex;
+        hex << "0x" << std::hex << std::stoul(id.empty() ? "0" : id, nullptr, 16);
+        return hex.str();
+    }
+
+    int others_ = 0;
+};
+
+TEST_F(X11WindowManagerTest, WindowsHaveTheRolesTheShellWouldGiveThem) {
+    HWND main = Make({100, 100, 400, 400}, kRed);
+    SetWindowTextW(main, L"BRANTLOW Kestrova");
+    HWND owned = Make({150, 150, 350, 300}, kBlue, 0, main);
+    EnableWindow(main, FALSE);  // as a modal loop does
+    HWND menu = Make({420, 100, 520, 200}, kBlue, WS_EX_TOOLWINDOW, main);
+    ASSERT_TRUE(PumpUntil([&] { return Managed(main) && Managed(owned); }))
+        << Tool({"xprop", "-root", "_NET_CLIENT_LIST"}) << Id(main) << " " << Id(owned);
+
+    EXPECT_NE(Property(main, "_NET_WM_NAME").find("\"BRANTLOW Kestrova\""), std::string::npos);
+    EXPECT_NE(Property(main, "WM_NAME").find("\"BRANTLOW Kestrova\""), std::string::npos);
+    EXPECT_NE(Property(main, "WM_CLASS").find("\"kestrova\", \"Kestrova\""), std::string::npos);
+    EXPECT_NE(Property(main, "_NET_WM_PID").find(std::to_string(getpid())), std::string::npos);
+    EXPECT_NE(Property(main, "WM_PROTOCOLS").find("WM_DELETE_WINDOW, _NET_WM_PING"), std::string::npos);
+    EXPECT_NE(Property(main, "_MOTIF_WM_HINTS").find("0x2, 0x0, 0x0"), std::string::npos) << "no decorations";
+    EXPECT_NE(Property(main, "_NET_WM_WINDOW_TYPE").find("_NET_WM_WINDOW_TYPE_NORMAL"), std::string::npos);
+    EXPECT_EQ(Property(main, "_NET_WM_STATE").find("SKIP_TASKBAR"), std::string::npos);
+
+    EXPECT_NE(Property(owned, "WM_TRANSIENT_FOR").find(Id(main)), std::string::npos);
+    EXPECT_NE(Property(owned, "_NET_WM_WINDOW_TYPE").find("_NET_WM_WINDOW_TYPE_DIALOG"), std::string::npos);
+    EXPECT_TRUE(PumpUntil([&] {
+        const std::string states = Property(owned, "_NET_WM_STATE");
+        return states.find("SKIP_TASKBAR") != std::string::npos && states.find("MODAL") != std::string::npos;
+    })) << Property(owned, "_NET_WM_STATE");
+    EnableWindow(main, TRUE);  // the loop ended: no longer modal
+    EXPECT_TRUE(
+        PumpUntil([&] { return Property(owned, "_NET_WM_STATE").find("MODAL") == std::string::npos; }));
+
+    EXPECT_FALSE(Managed(menu)) << "menus, tooltips and drop-downs stay the backend's own";
+    EXPECT_NE(Tool({"xwininfo", "-id", Id(menu)}).find("Override Redirect State: yes"), std::string::npos);
+
+    SetWindowTextW(main, L"renamed");
+    EXPECT_TRUE(
+        PumpUntil([&] { return Property(main, "_NET_WM_NAME").find("\"renamed\"") != std::string::npos; }));
+}
+
+TEST_F(X11WindowManagerTest, AnotherProgramRaisedOverAWindowStaysAboveUnlessTheWindowIsTopmost) {
+    HWND plain = Make({100, 100, 400, 400}, kRed);
+    HWND topmost = Make({500, 100, 800, 400}, kBlue, WS_EX_TOPMOST);
+    ASSERT_TRUE(PumpUntil([&] { return Managed(plain) && Managed(topmost); }));
+    EXPECT_NE(Property(topmost, "_NET_WM_STATE").find("_NET_WM_STATE_ABOVE"), std::string::npos);
+
+    const std::string overPlain = OtherProgram(150, 150), overTopmost = OtherProgram(550, 150);
+    // The user brings each to the front, as a click on it or its taskbar entry does.
+    for (const std::string& other : {overTopmost, overPlain})
+        ASSERT_EQ(server->Run({"wmctrl", "-i", "-a", other}), 0);
+    EXPECT_TRUE(PumpUntil([&] { return Below(Id(plain), overPlain); })) << "the other program is not on top";
+    PumpUntil([] { return false; });  // the backend has had its chance to push the other one down
+    EXPECT_TRUE(Below(Id(plain), overPlain));
+    EXPECT_TRUE(Below(overTopmost, Id(topmost))) << "the topmost window went under the other program";
+}
+
+TEST_F(X11WindowManagerTest, TheLayerFollowsTheManagersFocusIconifyingAndClose) {
+    HWND w = Make({100, 100, 400, 400}, kRed);
+    ASSERT_TRUE(PumpUntil([&] { return Managed(w) && GetActiveWindow() == w; }));
+
+    OtherProgram(500, 100);
+    // A click on another program's window gives it the focus.
+    ASSERT_EQ(server->Run({"xdotool", "mousemove", "600", "200", "click", "1"}), 0);
+    EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == nullptr; }))
+        << "still active behind another program";
+    ASSERT_EQ(server->Run({"wmctrl", "-i", "-a", Id(w)}), 0);
+    EXPECT_TRUE(PumpUntil([&] { return GetActiveWindow() == w; }));
+
+    ShowWindow(w, SW_MINIMIZE);
+    EXPECT_TRUE(PumpUntil([&] { return Property(w, "WM_STATE").find("Iconic") != std::string::npos; }));
+    EXPECT_TRUE(Managed(w)) << "kept on the taskbar";
+    ASSERT_EQ(server->Run({"wmctrl", "-i", "-a", Id(w)}), 0);  // the taskbar entry clicked
+    EXPECT_TRUE(PumpUntil([&] { return !IsIconic(w); }));
+
+    ASSERT_EQ(server->Run({"wmctrl", "-i", "-c", Id(w)}), 0);
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindow(w); })) << "the manager's close did not reach the window";
+}
+
+TEST_F(X11WindowManagerTest, AFullscreenViewAsksTheManagerForTheWholeScreen) {
+    HWND view = Make({0, 0, 1024, 768}, kBlue, WS_EX_TOPMOST);
+    ASSERT_TRUE(PumpUntil([&] { return Managed(view); }));
+    const std::string states = Property(view, "_NET_WM_STATE");
+    EXPECT_NE(states.find("_NET_WM_STATE_FULLSCREEN"), std::string::npos) << states;
+    EXPECT_NE(states.find("_NET_WM_STATE_ABOVE"), std::string::npos) << states;
+}
+
+}  // namespace
+}  // namespace kestrova::uitest
