@@ -87,8 +87,13 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 # A window manager and a panel, as on a user's desktop: the main window gets a taskbar entry, the icon a tray.
-setsid openbox >/dev/null 2>&1 &
+# openbox runs its --startup command once it has started; a window mapped before that may stay unmanaged.
+setsid openbox --startup "touch $panel_home/manager-ready" >/dev/null 2>&1 &
 desktop+=($!)
+for _ in $(seq 100); do
+  [ -e "$panel_home/manager-ready" ] && break
+  sleep 0.1
+done
 HOME=$panel_home setsid tint2 >/dev/null 2>&1 &
 desktop+=($!)
 echo "run: Kestrova runs on the virtual display $DISPLAY; Ctrl+C ends it"

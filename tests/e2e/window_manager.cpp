@@ -1,26 +1,12 @@
 #include "tests/e2e/window_manager.h"
 
-#include <chrono>
-#include <functional>
-#include <thread>
-
 #include "tests/e2e/desktop.h"
+#include "tests/support/openbox_start.h"
+#include "tests/support/wait_until.h"
 
 namespace kestrova::e2e {
-namespace {
 
-constexpr auto kStartLimit = std::chrono::seconds(20);
-
-bool WaitFor(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
-}
-
-}  // namespace
+using testing::WaitUntil;
 
 bool WindowManagerInstalled() {
     for (const char* tool : {"openbox", "tint2", "wmctrl", "xprop", "xwininfo"}) {
@@ -32,10 +18,13 @@ bool WindowManagerInstalled() {
 WindowManager::WindowManager(std::string display, std::string logs)
     : display_(std::move(display)), logs_(std::move(logs)) {
     manager_ = std::make_unique<ChildProcess>(
-        std::vector<std::string>{"openbox"},
+        testing::OpenboxCommand(),
         Environment{{"DISPLAY", display_}, {"HOME", panelHome_.native()}}, logs_ + "openbox.log");
-    // wmctrl answers once a manager that follows the freedesktop hints runs.
-    ready_ = manager_->Started() && WaitFor([&] { return RunTool({"wmctrl", "-m"}, display_) == 0; });
+    ready_ = manager_->Started() && WaitUntil([&] {
+                 std::string mark;
+                 RunTool(testing::OpenboxReadyQuery(), display_, &mark);
+                 return mark.find(testing::kOpenboxReady) != std::string::npos;
+             });
 }
 
 bool WindowManager::StartPanel() {
@@ -44,7 +33,7 @@ bool WindowManager::StartPanel() {
                                             logs_ + "tint2.log");
     if (!panel_->Started()) return false;
     // The panel is a client of the manager: listed once it shows.
-    return WaitFor([&] {
+    return WaitUntil([&] {
         std::string clients;
         RunTool({"wmctrl", "-l"}, display_, &clients);
         return clients.find("tint2") != std::string::npos;

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/ui/focus.h"
+#include "tests/support/openbox_start.h"
 #include "tests/platform/ui/x11/x11_fixture.h"
 
 namespace kestrova::uitest {
@@ -16,37 +17,32 @@ constexpr uint32_t kBlue = 0x0000FF;
 // How long a program of the desktop may take to start on a busy machine.
 constexpr std::chrono::seconds kStartPatience{20};
 
-bool Installed(const char* tool) {
-    return std::system((std::string("command -v ") + tool + " >/dev/null").c_str()) == 0;
+bool ToolsInstalled() {
+    for (const char* tool : {"openbox", "wmctrl", "xprop", "xmessage"})
+        if (std::system((std::string("command -v ") + tool + " >/dev/null").c_str()) != 0) return false;
+    return true;
 }
 
 class X11WindowManagerTest : public X11Test {
 protected:
     static void SetUpTestSuite() {
-        if (!Installed("openbox") || !Installed("wmctrl") || !Installed("xprop") || !Installed("xmessage"))
-            return;
+        if (!ToolsInstalled()) return;
         X11Test::SetUpTestSuite();
-        if (server && !server->Launch({"openbox"})) TearDownTestSuite();
+        if (server && !server->Launch(testing::OpenboxCommand())) TearDownTestSuite();
     }
 
     void SetUp() override {
-        if (!server && (!Installed("openbox") || !Installed("wmctrl") || !Installed("xprop")))
-            GTEST_SKIP() << "openbox, wmctrl or x11-utils is not installed";
+        if (!ToolsInstalled()) GTEST_SKIP() << "openbox, wmctrl or x11-utils is not installed";
         X11Test::SetUp();
         if (HasFatalFailure()) return;
-        // wmctrl answers once the manager has taken the display over.
         ASSERT_TRUE(PumpUntil(
             [] {
-                std::string name;
-                return server->Read({"wmctrl", "-m"}, &name) == 0;
+                std::string mark;
+                server->Read(testing::OpenboxReadyQuery(), &mark);
+                return mark.find(testing::kOpenboxReady) != std::string::npos;
             },
             kStartPatience))
             << "openbox did not start";
-        // It names itself before it takes windows over: once it manages another program's window, it
-        // manages ours.
-        static bool managing = false;
-        if (!managing) ASSERT_NE(OtherProgram(900, 600), "0x0") << "openbox manages no window";
-        managing = true;
     }
 
     std::string Tool(const std::vector<std::string>& args) const {
