@@ -188,7 +188,7 @@ HRESULT AviWriter::WriteIndexChunk(Stream& stream, size_t number, Scope scope) {
 }
 
 // The header catches up with what was written: first the super indexes (entries before their count), then
-// frame counts, then sizes. The first write asks for the data to be durable before it, so a header never
+// frame counts, then sizes, outer before inner. The first write asks for the data to be durable before it, so a header never
 // describes data a power cut could still take away.
 HRESULT AviWriter::WriteHeader() {
     bool syncFirst = true;
@@ -209,8 +209,9 @@ HRESULT AviWriter::WriteHeader() {
     }
     if (SUCCEEDED(hr)) hr = write(mainHeaderAt_, MainHeader());
     if (SUCCEEDED(hr)) hr = write(totalFramesAt_, RiffBytes().U32(IndexedFrames(streams_[0])).Bytes());
-    if (SUCCEEDED(hr)) hr = write(moviAt_ + 4, RiffBytes().U32(uint32_t(end_ - moviAt_ - 8)).Bytes());
+    // The RIFF grows before the "movi" list in it, so that the list never reaches past its RIFF's end.
     if (SUCCEEDED(hr)) hr = write(riffAt_ + 4, RiffBytes().U32(uint32_t(end_ - riffAt_ - 8)).Bytes());
+    if (SUCCEEDED(hr)) hr = write(moviAt_ + 4, RiffBytes().U32(uint32_t(end_ - moviAt_ - 8)).Bytes());
     return hr;
 }
 

@@ -34,6 +34,7 @@ public:
     }
 
     size_t failFrom = SIZE_MAX;
+    size_t Writes() const { return writes_; }
 
 private:
     int fd_;
@@ -137,6 +138,34 @@ TEST(AviWriter, AFailedWriteIsReturnedAndTheFileKeepsItsLastCheckpoint) {
     const auto probed = ProbeFirstStream(file);
     ASSERT_TRUE(probed);
     EXPECT_GE(probed->readFrames, 20);
+}
+
+TEST(AviWriter, AFileCutOffAfterAnyOfItsWritesKeepsEveryChunkWithinItsList) {
+    // A crash stops the writer between two of its writes, and the file holds those before it: a sink that fails
+    // from the n-th write on leaves that file, for every n of a recording over several RIFFs and checkpoints.
+    TempFolder folder;
+    const auto record = [&](size_t failFrom) {
+        FileSink sink(folder.native() + "cut.avi");
+        sink.failFrom = failFrom;
+        AviWriter writer({{kWidth, kHeight, false, kTwentyASecond}}, sink.Sink(), AviLimits{256 * 1024, 8});
+        if (writer.Begin() != S_OK) return sink.Writes();
+        for (int n = 0; n < 70; ++n) {
+            std::vector<uint8_t> frame = NumberedFrame(n);
+            if (writer.WriteFrame(0, frame.data(), frame.size()) != S_OK) return sink.Writes();
+        }
+        const HRESULT finished = writer.Finish();
+        if (failFrom == SIZE_MAX) {
+            EXPECT_EQ(finished, S_OK);
+        }
+        return sink.Writes();
+    };
+    const size_t writes = record(SIZE_MAX);
+    for (size_t cut = 1; cut < writes; ++cut) {
+        record(cut);
+        const auto layout = ReadAviLayout(folder.native() + "cut.avi");
+        ASSERT_TRUE(layout) << "cut after " << cut << " of " << writes << " writes";
+        EXPECT_TRUE(layout->sizesFit) << "cut after " << cut << " of " << writes << " writes";
+    }
 }
 
 }  // namespace
