@@ -1,4 +1,5 @@
 #include "tests/e2e/child_process.h"
+#include "tests/support/wait_until.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -10,7 +11,6 @@
 #include <fstream>
 #include <map>
 #include <sstream>
-#include <thread>
 
 extern char** environ;
 
@@ -66,10 +66,7 @@ std::optional<int> ChildProcess::ExitCode() {
 }
 
 std::optional<int> ChildProcess::WaitForExit(std::chrono::milliseconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!ExitCode() && pid_ > 0 && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    testing::WaitUntil([&] { return ExitCode() || pid_ <= 0; }, limit);
     return exitCode_;
 }
 

@@ -7,9 +7,9 @@
 
 #include <cstdlib>
 #include <sstream>
-#include <thread>
 
 #include "tests/e2e/child_process.h"
+#include "tests/support/wait_until.h"
 
 namespace kestrova::e2e {
 namespace {
@@ -74,14 +74,16 @@ std::vector<ScreenWindow> Desktop::Windows() const {
 
 std::optional<ScreenWindow> Desktop::WaitForWindow(int width, int height,
                                                    std::chrono::milliseconds limit) const {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    do {
-        for (const ScreenWindow& window : Windows()) {
-            if (window.width == width && window.height == height) return window;
-        }
-        std::this_thread::sleep_for(kPollPeriod);
-    } while (std::chrono::steady_clock::now() < deadline);
-    return std::nullopt;
+    std::optional<ScreenWindow> found;
+    testing::WaitUntil(
+        [&] {
+            for (const ScreenWindow& window : Windows()) {
+                if (window.width == width && window.height == height) found = window;
+            }
+            return found.has_value();
+        },
+        limit, kPollPeriod);
+    return found;
 }
 
 std::set<std::string> Desktop::WindowIds() const {
@@ -92,26 +94,27 @@ std::set<std::string> Desktop::WindowIds() const {
 
 std::optional<ScreenWindow> Desktop::WaitForNewWindow(const std::set<std::string>& before,
                                                       std::chrono::milliseconds limit) const {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    do {
-        for (const ScreenWindow& window : Windows()) {
-            if (!before.count(window.id)) return window;
-        }
-        std::this_thread::sleep_for(kPollPeriod);
-    } while (std::chrono::steady_clock::now() < deadline);
-    return std::nullopt;
+    std::optional<ScreenWindow> found;
+    testing::WaitUntil(
+        [&] {
+            for (const ScreenWindow& window : Windows()) {
+                if (!before.count(window.id)) found = window;
+            }
+            return found.has_value();
+        },
+        limit, kPollPeriod);
+    return found;
 }
 
 bool Desktop::WaitUntilGone(int width, int height, std::chrono::milliseconds limit) const {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    do {
-        bool present = false;
-        for (const ScreenWindow& window : Windows())
-            present |= window.width == width && window.height == height;
-        if (!present) return true;
-        std::this_thread::sleep_for(kPollPeriod);
-    } while (std::chrono::steady_clock::now() < deadline);
-    return false;
+    return testing::WaitUntil(
+        [&] {
+            bool present = false;
+            for (const ScreenWindow& window : Windows())
+                present |= window.width == width && window.height == height;
+            return !present;
+        },
+        limit, kPollPeriod);
 }
 
 void Desktop::Click(Point p) const {

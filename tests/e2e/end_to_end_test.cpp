@@ -17,7 +17,6 @@
 #include <memory>
 #include <set>
 #include <stdexcept>
-#include <thread>
 
 #include "tests/e2e/browser.h"
 #include "tests/e2e/desktop.h"
@@ -28,6 +27,7 @@
 #include "tests/e2e/virtual_display.h"
 #include "tests/e2e/window_manager.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/wait_until.h"
 
 namespace kestrova::e2e {
 namespace {
@@ -98,12 +98,7 @@ size_t CountVaried(const std::string& rgb) {
 }
 
 bool Wait(const std::function<bool()>& condition, std::chrono::milliseconds limit = kPatience) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(100ms);
-    }
-    return true;
+    return testing::WaitUntil(condition, limit, 100ms);
 }
 
 int FreeLoopbackPort() {

@@ -2,14 +2,12 @@
 
 #include <unistd.h>
 
-#include <chrono>
 #include <regex>
-#include <thread>
+
+#include "tests/support/wait_until.h"
 
 namespace kestrova::e2e {
 namespace {
-
-constexpr auto kStartLimit = std::chrono::seconds(20);
 
 bool Exists(const std::string& path) {
     return access(path.c_str(), F_OK) == 0;
@@ -27,17 +25,16 @@ MailPeer::MailPeer(const std::string& sourceDir, const std::string& folder) : fo
         std::vector<std::string>{"node", peer + "server.js", folder_ + "messages", "mail:login"},
         Environment{}, folder_ + "server.log");
     const std::regex portLine("port mail ([0-9]+)\n");
-    const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
-    while (server_->Started() && !server_->ExitCode() && std::chrono::steady_clock::now() < deadline) {
+    // It has started once it says so with its port, and has failed once it has ended.
+    testing::WaitUntil([&] {
+        if (!server_->Started() || server_->ExitCode()) return true;
         const std::string log = server_->Log();
         std::smatch match;
-        if (log.find("ready\n") != std::string::npos && std::regex_search(log, match, portLine)) {
+        if (log.find("ready\n") != std::string::npos && std::regex_search(log, match, portLine))
             port_ = std::stoi(match[1]);
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    why_ = "the SMTP peer did not start: " + server_->Log();
+        return port_ != 0;
+    });
+    if (port_ == 0) why_ = "the SMTP peer did not start: " + server_->Log();
 }
 
 std::vector<std::string> MailPeer::Messages() const {

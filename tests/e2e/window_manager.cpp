@@ -8,6 +8,13 @@ namespace kestrova::e2e {
 
 using testing::WaitUntil;
 
+namespace {
+
+// Each look at the desktop runs an X tool.
+constexpr std::chrono::milliseconds kPollPeriod{50};
+
+}  // namespace
+
 bool WindowManagerInstalled() {
     for (const char* tool : {"openbox", "tint2", "wmctrl", "xprop", "xwininfo"}) {
         if (RunTool({"sh", "-c", std::string("command -v ") + tool + " >/dev/null"}, "") != 0) return false;
@@ -24,7 +31,8 @@ WindowManager::WindowManager(std::string display, std::string logs)
                  std::string mark;
                  RunTool(testing::OpenboxReadyQuery(), display_, &mark);
                  return mark.find(testing::kOpenboxReady) != std::string::npos;
-             });
+             },
+             testing::kPatience, kPollPeriod);
 }
 
 bool WindowManager::StartPanel() {
@@ -37,7 +45,8 @@ bool WindowManager::StartPanel() {
         std::string clients;
         RunTool({"wmctrl", "-l"}, display_, &clients);
         return clients.find("tint2") != std::string::npos;
-    });
+    },
+    testing::kPatience, kPollPeriod);
 }
 
 }  // namespace kestrova::e2e

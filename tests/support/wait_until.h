@@ -10,8 +10,13 @@
 namespace kestrova::testing {
 
 inline constexpr std::chrono::milliseconds kPatience{20000};
+// How often a cheap condition is looked at. One that runs a program (an X tool) asks less often, so that
+// the waits of tests running side by side do not crowd the machine.
+inline constexpr std::chrono::milliseconds kCheapPoll{1};
 
-// Polls `condition` until it holds (true) or `deadline` from now has passed (false, after one last look).
-bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds deadline = kPatience);
+// Polls `condition` every `poll` until it holds (true) or `deadline` from now has passed (false, after one
+// last look).
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds deadline = kPatience,
+               std::chrono::milliseconds poll = kCheapPoll);
 
 }  // namespace kestrova::testing

@@ -10,6 +10,7 @@
 #include "platform/ui/resources.h"
 #include "tests/platform/shell/x_session.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/wait_until.h"
 
 namespace kestrova {
 namespace {
@@ -77,7 +78,7 @@ TEST(TrayIconTest, DocksIntoARealTrayWithItsTipAndReportsAClickToItsWindow) {
     ASSERT_TRUE(x.Ready()) << "Xvfb did not start";
     ScopedEnv display("DISPLAY", x.Name().c_str());
     x.Start({"trayer", "--edge", "top", "--align", "left", "--widthtype", "request", "--height", "32"});
-    ASSERT_TRUE(XSession::WaitFor([&] { return x.TrayManager() != 0; })) << "the tray did not start";
+    ASSERT_TRUE(testing::WaitUntil([&] { return x.TrayManager() != 0; })) << "the tray did not start";
     HWND owner = MakeOwner();
     ASSERT_NE(owner, nullptr);
     g_mouse.clear();
@@ -85,14 +86,14 @@ TEST(TrayIconTest, DocksIntoARealTrayWithItsTipAndReportsAClickToItsWindow) {
 
     ASSERT_TRUE(TrayIcon::Add(owner, LoadIconW(nullptr, IDI_APPLICATION), L"BRANTLOW Kestrova"));
     Window icon = 0;
-    ASSERT_TRUE(XSession::WaitFor([&] {
+    ASSERT_TRUE(testing::WaitUntil([&] {
         icon = x.FindByName("BRANTLOW Kestrova");
         return icon && x.Parent(icon) != DefaultRootWindow(x.X()) && x.Shown(icon);
     })) << "the icon did not dock";
     EXPECT_EQ(x.TopLevelClass(icon), "trayer");
 
     ASSERT_EQ(x.Run({"xdotool", "mousemove", "--window", std::to_string(icon), "4", "4", "click", "1"}), 0);
-    const bool clicked = XSession::WaitFor([] {
+    const bool clicked = testing::WaitUntil([] {
         MSG msg;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
         return std::find(g_mouse.begin(), g_mouse.end(), LPARAM(WM_LBUTTONUP)) != g_mouse.end();
@@ -102,7 +103,7 @@ TEST(TrayIconTest, DocksIntoARealTrayWithItsTipAndReportsAClickToItsWindow) {
     for (WPARAM id : g_ids) EXPECT_EQ(id, 0u);
 
     EXPECT_TRUE(TrayIcon::Delete());
-    EXPECT_TRUE(XSession::WaitFor([&] { return x.FindByName("BRANTLOW Kestrova") == 0; }));
+    EXPECT_TRUE(testing::WaitUntil([&] { return x.FindByName("BRANTLOW Kestrova") == 0; }));
     DestroyWindow(owner);
 }
 

@@ -1,4 +1,5 @@
 #include "tests/app/program/program_fixture.h"
+#include "tests/support/wait_until.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -101,13 +102,12 @@ void ProgramTest::WriteSettings(const std::string& lines) const {
 std::vector<std::string> ProgramTest::Opened(size_t count) {
     // The opener runs as a process of its own: its line comes when it has run.
     std::vector<std::string> lines;
-    for (int attempt = 0; attempt < 500; ++attempt) {
+    testing::WaitUntil([&] {
         lines.clear();
         std::ifstream in(tmp.native() + "opened.txt");
         for (std::string line; std::getline(in, line);) lines.push_back(line);
-        if (lines.size() >= count) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+        return lines.size() >= count;
+    });
     return lines;
 }
 

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <thread>
 
 #include "app/app_settings.h"
 #include "app/device_list_file.h"
@@ -18,6 +17,7 @@
 #include "engine/device_settings.h"
 #include "platform/base/files.h"
 #include "tests/app/program/program_fixture.h"
+#include "tests/support/wait_until.h"
 #include "toolkit/message_box.h"
 #include "toolkit/message_box_window.h"
 
@@ -48,16 +48,9 @@ public:
 
     // Waits for the program to end: its exit code, or -1 when it did not end in time or not normally.
     int ExitCode() {
-        const auto deadline = std::chrono::steady_clock::now() + kPatience;
         int status = 0;
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                exited_ = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return -1;
+        exited_ = testing::WaitUntil([&] { return waitpid(pid_, &status, WNOHANG) == pid_; }, kPatience);
+        return exited_ && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
 private:
@@ -68,12 +61,7 @@ private:
 
 // Waits until a running instance takes requests.
 bool InstanceAnswers() {
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (InstanceChannel::Send(InstanceRequest::kShow)) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
+    return testing::WaitUntil([] { return InstanceChannel::Send(InstanceRequest::kShow); }, kPatience);
 }
 
 class ProgramProcessTest : public ProgramTest {

@@ -1,13 +1,12 @@
 #include "tests/app/windows/property_window_fixture.h"
+#include "tests/support/wait_until.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <chrono>
 #include <fstream>
 #include <memory>
 #include <sstream>
-#include <thread>
 
 #include "app/windows/about_window.h"
 #include "app/windows/alarm_window.h"
@@ -157,9 +156,7 @@ ReportingOpener::~ReportingOpener() {
 
 std::wstring ReportingOpener::Opened() const {
     const std::wstring report = FromUtf8(script_ + ".out");
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!FileExists(report) && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    testing::WaitUntil([&] { return FileExists(report); });
     std::stringstream opened;
     opened << std::ifstream(script_ + ".out").rdbuf();
     return FromUtf8(opened.str());

@@ -4,15 +4,14 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
-#include <chrono>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "platform/base/files.h"
 #include "platform/base/text.h"
 #include "platform/shell/registry.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/wait_until.h"
 
 namespace kestrova {
 namespace {
@@ -43,9 +42,7 @@ protected:
         int status = 0;
         waitpid(pid, &status, 0);
         EXPECT_EQ(status, 0) << "gio launch";
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!FileExists(FromUtf8(started)) && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        testing::WaitUntil([&] { return FileExists(FromUtf8(started)); });
         std::ifstream in(started);
         std::stringstream all;
         all << in.rdbuf();

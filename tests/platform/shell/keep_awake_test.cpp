@@ -5,15 +5,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "platform/base/files.h"
 #include "platform/base/text.h"
 #include "tests/platform/shell/debug_lines.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/wait_until.h"
 
 namespace kestrova {
 namespace {
@@ -37,14 +36,13 @@ protected:
     // The lines the script wrote, once it wrote `count` of them.
     std::vector<std::string> Held(size_t count) {
         std::vector<std::string> lines;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        for (;;) {
+        testing::WaitUntil([&] {
             lines.clear();
             std::ifstream in(tmp_.native() + "held");
             for (std::string line; std::getline(in, line);) lines.push_back(line);
-            if (lines.size() >= count || std::chrono::steady_clock::now() > deadline) return lines;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+            return lines.size() >= count;
+        });
+        return lines;
     }
 
     TempFolder tmp_;

@@ -12,6 +12,7 @@
 #include "tests/platform/shell/debug_lines.h"
 #include "tests/platform/shell/x_session.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/wait_until.h"
 
 namespace kestrova {
 namespace {
@@ -52,7 +53,7 @@ using Callback = std::pair<WPARAM, LPARAM>;
 // Dispatches the window's messages until it has had `count` callbacks of the mouse message `until`, for up
 // to ten seconds; then every callback but the pointer's moves.
 std::vector<Callback> ButtonCallbacks(UINT until, size_t count) {
-    XSession::WaitFor([&] {
+    testing::WaitUntil([&] {
         MSG msg;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
         size_t n = 0;
@@ -84,13 +85,13 @@ protected:
     void StartTray() {
         tray_ = x_.Start(
             {"trayer", "--edge", "top", "--align", "left", "--widthtype", "request", "--height", "32"});
-        ASSERT_TRUE(XSession::WaitFor([&] { return x_.TrayManager() != 0; })) << "the tray did not start";
+        ASSERT_TRUE(testing::WaitUntil([&] { return x_.TrayManager() != 0; })) << "the tray did not start";
     }
 
     // The icon's window (named by its tip), once the tray has taken it in and shows it; 0 when it does not.
     Window Docked(const std::string& tip) {
         Window icon = 0;
-        const bool docked = XSession::WaitFor([&] {
+        const bool docked = testing::WaitUntil([&] {
             icon = x_.FindByName(tip);
             return icon && x_.Parent(icon) != DefaultRootWindow(x_.X()) && x_.Shown(icon);
         });
@@ -155,7 +156,7 @@ TEST_F(TrayTest, ATrayThatAnnouncesItselfAfterTheRequestHoldsTheIconOnce) {
     // events no later than in the pass that applies the rename: once the new tip shows, it has answered.
     NOTIFYICONDATAW renamed = Record(hwnd_, L"asked once, renamed", NIF_TIP);
     ASSERT_TRUE(Shell_NotifyIconW(NIM_MODIFY, &renamed));
-    EXPECT_TRUE(XSession::WaitFor([&] { return x_.FindByName("asked once, renamed") != 0; }));
+    EXPECT_TRUE(testing::WaitUntil([&] { return x_.FindByName("asked once, renamed") != 0; }));
     x_.Resume(tray_);
 
     const Window icon = Docked("asked once, renamed");
@@ -187,7 +188,7 @@ TEST_F(TrayTest, ModifiesTheTipAndDeletesTheIcon) {
     EXPECT_FALSE(Shell_NotifyIconW(NIM_DELETE, &other));
 
     ASSERT_TRUE(Shell_NotifyIconW(NIM_DELETE, &data));
-    EXPECT_TRUE(XSession::WaitFor([&] { return x_.FindByName(std::string(63, 'x')) == 0; }));
+    EXPECT_TRUE(testing::WaitUntil([&] { return x_.FindByName(std::string(63, 'x')) == 0; }));
     EXPECT_FALSE(Shell_NotifyIconW(NIM_DELETE, &data)) << "deleted already";
     EXPECT_FALSE(Shell_NotifyIconW(NIM_MODIFY, &data));
 }
@@ -200,7 +201,7 @@ TEST_F(TrayTest, ComesBackWhenANewTrayStarts) {
 
     x_.Stop(tray_);
     // Left alone on the desktop it would be a stray square in a corner of the screen.
-    EXPECT_TRUE(XSession::WaitFor([&] { return x_.TrayManager() == 0 && !x_.Shown(icon); }));
+    EXPECT_TRUE(testing::WaitUntil([&] { return x_.TrayManager() == 0 && !x_.Shown(icon); }));
 
     ASSERT_NO_FATAL_FAILURE(StartTray());
     EXPECT_EQ(Docked("returning"), icon);
@@ -223,11 +224,11 @@ TEST_F(TrayTest, ShowsItsPictureAtTheSizeTheTrayGivesIt) {
                                      x_.PixelAt(window, 0, h - 1), x_.PixelAt(window, w - 1, h - 1)};
     };
     const std::vector<uint32_t> quarters{0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF};
-    EXPECT_TRUE(XSession::WaitFor([&] { return corners() == quarters; })) << w << " x " << h;
+    EXPECT_TRUE(testing::WaitUntil([&] { return corners() == quarters; })) << w << " x " << h;
 
     icon->SetPicture({1, 1, {0x336699}});
     const std::vector<uint32_t> plain(4, 0x336699);
-    EXPECT_TRUE(XSession::WaitFor([&] { return corners() == plain; }));
+    EXPECT_TRUE(testing::WaitUntil([&] { return corners() == plain; }));
 }
 
 TEST_F(NotifyIconTest, WithoutATrayTheIconWaitsForOneToStart) {
@@ -251,7 +252,7 @@ TEST_F(TrayTest, TheDisplayGoingAwayTakesOnlyTheIcon) {
     ASSERT_NE(Docked("short-lived"), 0u);
     DebugLines debug;
     x_.StopServer();
-    EXPECT_TRUE(XSession::WaitFor([&] { return debug.Count("display went away") == 1; }));
+    EXPECT_TRUE(testing::WaitUntil([&] { return debug.Count("display went away") == 1; }));
     EXPECT_TRUE(Shell_NotifyIconW(NIM_DELETE, &data));  // and the process is still here to say so
 }
 

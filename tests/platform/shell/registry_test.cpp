@@ -5,12 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <fstream>
 
 #include "platform/base/files.h"
 #include "platform/base/text.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/wait_until.h"
 
 namespace kestrova {
 namespace {
@@ -174,9 +174,7 @@ TEST_F(RegistryTest, ACrashBetweenWriteAndRenameLosesNothingThatWasStored) {
     if (child == 0) {
         for (uint32_t i = 1;; ++i) SetDword(*key, L"Counter", i);
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (GetDword(*key, L"Counter").value_or(0) < 50 && std::chrono::steady_clock::now() < deadline)
-        usleep(100);
+    testing::WaitUntil([&] { return GetDword(*key, L"Counter").value_or(0) >= 50; });
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
 

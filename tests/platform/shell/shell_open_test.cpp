@@ -6,16 +6,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "platform/base/files.h"
 #include "platform/base/text.h"
 #include "tests/platform/shell/debug_lines.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/wait_until.h"
 
 namespace kestrova {
 namespace {
@@ -43,9 +42,7 @@ protected:
     // What the script `name` reported, once it has.
     std::string Report(const std::string& name) {
         const std::string path = tmp_.native() + name + ".out";
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!FileExists(FromUtf8(path)) && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        testing::WaitUntil([&] { return FileExists(FromUtf8(path)); });
         std::ifstream in(path);
         std::stringstream all;
         all << in.rdbuf();

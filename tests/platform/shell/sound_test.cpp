@@ -4,9 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <fstream>
-#include <thread>
 
 #include "platform/base/files.h"
 #include "platform/base/text.h"
@@ -15,6 +13,7 @@
 #include "tests/platform/shell/wav_builder.h"
 #include "tests/support/alsa_file_sink.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/wait_until.h"
 
 namespace kestrova {
 namespace {
@@ -81,9 +80,7 @@ TEST_F(SoundTest, LoopsWithoutWaitingUntilStopped) {
     const std::vector<uint8_t> samples = TestSamples(3000);
     ASSERT_TRUE(PlaySoundFile(WriteWav(L"loop.wav", {}, samples), kSoundLoop));
     EXPECT_TRUE(SoundPlaying());
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (PlayedSize() < 4 * samples.size() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    testing::WaitUntil([&] { return PlayedSize() >= 4 * samples.size(); });
     StopSound();
     EXPECT_FALSE(SoundPlaying());
     const std::vector<uint8_t> played = PlayedBytes();

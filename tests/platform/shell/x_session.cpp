@@ -11,9 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
 extern char** environ;
 
@@ -159,15 +157,6 @@ void XSession::Pause(pid_t pid) {
 
 void XSession::Resume(pid_t pid) {
     if (std::find(programs_.begin(), programs_.end(), pid) != programs_.end()) kill(pid, SIGCONT);
-}
-
-bool XSession::WaitFor(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    for (;;) {
-        if (condition()) return true;
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
 }
 
 Window XSession::FindByName(const std::string& name) const {

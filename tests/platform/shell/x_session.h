@@ -6,7 +6,6 @@
 #include <sys/types.h>
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,9 +38,6 @@ public:
     void Resume(pid_t pid);
     // Stops the server now (closing the test's connection first), leaving its other clients without it.
     void StopServer();
-
-    // Asks `condition` again every few milliseconds for up to ten seconds; its last answer.
-    static bool WaitFor(const std::function<bool()>& condition);
 
     // The window named `name` (WM_NAME) anywhere in the tree, or 0.
     Window FindByName(const std::string& name) const;
