@@ -32,9 +32,16 @@ public:
     // header and a whole number of records, and the header is right. 0 and no records otherwise. The
     // records' reserved field reads as zero.
     static int Load(std::vector<DeviceSettings>& records);
-    // Writes every listed device's record, oldest first, to a temporary file renamed over the old one.
-    // 1 on success; 0 when any step fails, and the old file then stays whole.
-    static int Save(const DeviceList& list);
+    // The file's bytes: the `kept` records first, in their order (devices that are not listed now but are to
+    // be kept, such as a microphone that was not attached at the start), then every listed device's record,
+    // oldest first.
+    static std::vector<uint8_t> Contents(const DeviceList& list,
+                                         const std::vector<DeviceSettings>& kept = {});
+    // Writes `contents` to a temporary file renamed over the old one. 1 on success; 0 when any step fails,
+    // which is logged, and the old file then stays whole.
+    static int Write(const std::vector<uint8_t>& contents);
+    // Write(Contents(list, kept)).
+    static int Save(const DeviceList& list, const std::vector<DeviceSettings>& kept = {});
 };
 
 }  // namespace kestrova
