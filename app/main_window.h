@@ -10,7 +10,8 @@
 // server's life (main_window_streaming.cpp); the commands of the buttons, sliders and list
 // (main_window_commands.cpp, with the property records in main_window_records.cpp and the refusals and
 // hints in main_window_refusals.cpp); destruction (main_window_destroy.cpp); restoring "DevList.db" and
-// adding USB cameras (main_window_restore.cpp). What they share about the controls is in
+// adding USB cameras (main_window_restore.cpp); saving it and "Settings.ini" as they change
+// (main_window_saving.cpp). What they share about the controls is in
 // main_window_controls.h.
 
 #include <iterator>
@@ -108,7 +109,8 @@ public:
     // of its key or, when its wave-in number has changed, of its name (microphone_matching.h); one that is
     // not there, or cannot be opened, is left out of the list but its record is kept for the next save.
     void RestoreDevices();
-    // Adds the microphone with the record applied; false when it cannot be opened now or not listed.
+    // Adds the attached microphone with the record applied; false when it cannot be opened now or the list
+    // refuses it.
     bool RestoreMicrophone(const DeviceSettings& record, const CaptureDeviceEntry& mic);
     // Adds the one attached camera whose key is the record's and that is not listed yet, and applies the
     // record to it; a record without a key matches no camera. A camera that cannot be opened now is left
@@ -237,11 +239,13 @@ private:
     StreamingSetup streaming_;
     std::unique_ptr<WebServer> webServer_;
     std::unique_ptr<WebServerSettings> lastStreaming_;  // the last confirmed settings, for scheduled starts
-    std::vector<DeviceSettings>
-        absentMicrophones_;      // saved microphones not attached at the start, oldest first
-    AppSettings savedSettings_;  // "Settings.ini" as last loaded or saved
+    // The saved microphones that were not attached at the start, in file order.
+    std::vector<DeviceSettings> absentMicrophones_;
+    // "Settings.ini" as last loaded or saved, and "DevList.db" as last restored or written (empty while
+    // the list is not kept).
+    AppSettings savedSettings_;
     std::wstring savedStorageFolder_;
-    std::vector<uint8_t> savedList_;  // "DevList.db" as this run last wrote it; empty while not known
+    std::vector<uint8_t> savedList_;
 };
 
 }  // namespace kestrova

@@ -10,6 +10,7 @@
 #include "app/app_settings.h"
 #include "app/device_list_file.h"
 #include "app/windows/dev_ip_window.h"
+#include "app/windows/device_mark_list.h"
 #include "app/windows/devices_window.h"
 #include "app/windows/display_prop_window.h"
 #include "app/windows/mask_window.h"
@@ -29,7 +30,6 @@ namespace {
 constexpr int kIpCameraListId = 1032, kAddIpCameraId = 1038;
 constexpr int kAddressId = 1027, kPortId = 1028, kIpOkId = 1037;
 constexpr int kNineStreamsId = 1039;
-constexpr int kMarkItemHeight = 16;
 
 // Empties the edit and types into it.
 void Type(HWND window, int id, const std::wstring& text) {
