@@ -7,7 +7,9 @@
 //
 // No gaps and no trailer: the size is exactly 8 + 54,804 x n, and n may be 0.
 // Little-endian. The list is newest first, so the file holds it backwards: restoring in file order and adding
-// each device at the list's head gives the saved order again. User-interface thread.
+// each device at the list's head gives the saved order again. The records of saved microphones that were
+// not attached at the start come first: they stay in the file until the microphone is back. User-interface
+// thread.
 
 #include <cstddef>
 #include <string>
