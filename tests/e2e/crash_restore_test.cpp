@@ -173,10 +173,6 @@ protected:
         });
         return last;
     }
-    void KillAndRestart() {
-        session_->Process().Kill();
-        ASSERT_TRUE(session_->Start()) << session_->Log();
-    }
     void ExpectList(const std::string& pixels, const char* what) {
         if (!Wait([&] { return ListPixels() == pixels; }, 10s)) {
             const char* folder = std::getenv("KESTROVA_TEST_TMP");
@@ -186,19 +182,31 @@ protected:
         }
     }
     // The records the program writes at a clean close: those of the devices it restored.
-    std::vector<SavedDevice> RecordsAtCleanClose() {
-        ClickMain(kCloseButton);
-        EXPECT_EQ(session_->Process().WaitForExit(kPatience), 0) << session_->Log();
+    // The records of "DevList.db" now; none while it is missing or not whole.
+    std::vector<SavedDevice> SavedDevices() const {
         std::ifstream in(session_->SettingsFolder() + "DevList.db", std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         std::vector<SavedDevice> records;
-        if (bytes.size() < kHeaderSize || (bytes.size() - kHeaderSize) % kRecordSize != 0) {
-            ADD_FAILURE() << "DevList.db is not whole: " << bytes.size() << " bytes";
-            return records;
-        }
+        if (bytes.size() < kHeaderSize || (bytes.size() - kHeaderSize) % kRecordSize != 0) return records;
         for (size_t r = 0; r < (bytes.size() - kHeaderSize) / kRecordSize; ++r)
             records.push_back(DeviceAt(bytes, r));
         return records;
+    }
+    // The window closes before its change is written: the kill waits for the file to have `count` records,
+    // the last one's alarm video as given, as a person's power cut comes after the write.
+    void KillOnceSaved(size_t count, int32_t video) {
+        EXPECT_TRUE(Wait([&] {
+            const std::vector<SavedDevice> saved = SavedDevices();
+            return saved.size() == count && saved.back().video == video;
+        })) << "DevList.db does not hold the change";
+        session_->Process().Kill();
+        ASSERT_TRUE(session_->Start()) << session_->Log();
+    }
+    // The records the program writes at a clean close: those of the devices it restored.
+    std::vector<SavedDevice> RecordsAtCleanClose() {
+        ClickMain(kCloseButton);
+        EXPECT_EQ(session_->Process().WaitForExit(kPatience), 0) << session_->Log();
+        return SavedDevices();
     }
 
     TempFolder peers_;
@@ -213,7 +221,7 @@ TEST_F(CrashRestoreTest, ACameraAddedAndSetUpComesBackAfterAKill) {
     const std::string listedOff = SettledList();
     PowerAndAlarmFirst();
 
-    KillAndRestart();
+    KillOnceSaved(1, /*video=*/1);
     ExpectList(listedOff, "the camera is not listed again, powered off");
     const std::vector<SavedDevice> records = RecordsAtCleanClose();
     ASSERT_EQ(records.size(), 1u);
@@ -230,12 +238,12 @@ TEST_F(CrashRestoreTest, ACameraRemovedStaysRemovedAfterAKill) {
     AddIpCamera(camera_.Port() + 1);
     ClickMain(kFirstListRow);  // the newer camera, selected as the next start selects it
     const std::string twoListed = SettledList();
-    KillAndRestart();
+    KillOnceSaved(2, /*video=*/0);
     ExpectList(twoListed, "the two cameras are not listed again");
 
     RemoveNewerIpCamera();
     ExpectList(oneListed, "the list does not show the one camera left");
-    KillAndRestart();
+    KillOnceSaved(1, /*video=*/0);
     ExpectList(oneListed, "the removed camera is back, or the other one is gone");
     const std::vector<SavedDevice> records = RecordsAtCleanClose();
     ASSERT_EQ(records.size(), 1u);
