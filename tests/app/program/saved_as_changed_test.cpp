@@ -29,7 +29,7 @@ namespace {
 
 constexpr int kIpCameraListId = 1032, kAddIpCameraId = 1038;
 constexpr int kAddressId = 1027, kPortId = 1028, kIpOkId = 1037;
-constexpr int kNineStreamsId = 1039;
+constexpr int kNineStreamsId = 1039, kSixteenStreamsId = 1040;
 
 // Empties the edit and types into it.
 void Type(HWND window, int id, const std::wstring& text) {
@@ -73,6 +73,14 @@ protected:
                 })
             .Close(kDevicesWindowClass, kOkButtonId);
         Press(main, kDeviceListButtonId);
+    }
+    void ChooseStreams(int choice) {
+        ModalSteps steps;
+        steps.In(kDisplayPropWindowClass, [choice](HWND window) {
+            Press(window, choice);
+            Press(window, kOkButtonId);
+        });
+        Press(main, kDisplayPropertiesButtonId);
     }
     // Crosses the devices window's first IP camera and confirms.
     void RemoveFirstIpCamera() {
@@ -142,15 +150,18 @@ TEST_F(SavedAsChangedTest, WithTheOptionOffTheListIsNeverWrittenButTheSettingsAr
     EXPECT_FALSE(FileExists(DeviceListFile::Path()));
 
     // The display properties are program settings too.
+    ChooseStreams(kNineStreamsId);
+    const std::string nine = SettingsText();
+    EXPECT_NE(nine.find("VIDEO_STREAMS_PER_DISPALY=9"), std::string::npos) << nine;
+
+    // A write that fails is logged and leaves the file as it was.
+    testing::LogCapture log;
     {
-        ModalSteps steps;
-        steps.In(kDisplayPropWindowClass, [](HWND window) {
-            Press(window, kNineStreamsId);
-            Press(window, kOkButtonId);
-        });
-        Press(main, kDisplayPropertiesButtonId);
+        FileSizeLimit fullDisk(8);
+        ChooseStreams(kSixteenStreamsId);
     }
-    EXPECT_NE(SettingsText().find("VIDEO_STREAMS_PER_DISPALY=9"), std::string::npos) << SettingsText();
+    EXPECT_EQ(log.LinesWith("Settings.ini could not be written").size(), 1u) << log.Text();
+    EXPECT_EQ(SettingsText(), nine);
 }
 
 }  // namespace
