@@ -29,6 +29,8 @@ public:
     int32_t showTooltips = 1;
     int32_t videoStreamsPerDisplay = 1;
 
+    bool operator==(const AppSettings&) const = default;
+
     // The configuration folder's "Settings.ini".
     static std::wstring FilePath();
 

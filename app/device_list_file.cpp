@@ -1,12 +1,13 @@
 #include "app/device_list_file.h"
 
+#include <cerrno>
 #include <cstring>
 #include <memory>
 
 #include "engine/device.h"
 #include "engine/device_list.h"
-#include "platform/base/debug.h"
 #include "platform/base/files.h"
+#include "platform/base/log.h"
 
 namespace kestrova {
 namespace {
@@ -49,25 +50,40 @@ int DeviceListFile::Load(std::vector<DeviceSettings>& records) {
     return 1;
 }
 
-int DeviceListFile::Save(const DeviceList& list) {
-    size_t count = 0;
-    for (Device* device = list.GetHead(); device != nullptr; device = device->GetNext()) ++count;
+std::vector<uint8_t> DeviceListFile::Contents(const DeviceList& list,
+                                              const std::vector<DeviceSettings>& kept) {
+    size_t listed = 0;
+    for (Device* device = list.GetHead(); device != nullptr; device = device->GetNext()) ++listed;
 
-    std::vector<uint8_t> bytes(kHeaderSize + count * kRecordSize);
+    std::vector<uint8_t> bytes(kHeaderSize + (kept.size() + listed) * kRecordSize);
     std::memcpy(bytes.data(), kMagic, sizeof kMagic);
     PutInt32(bytes.data() + 4, kVersion);
+    for (size_t i = 0; i < kept.size(); ++i) {
+        uint8_t* at = bytes.data() + kHeaderSize + i * kRecordSize;
+        std::memcpy(at, kept[i].Bytes(), kRecordSize);
+        std::memset(at + DeviceSettings::kReservedOffset, 0, kReservedSize);
+    }
     // The head is the newest device: it goes last. Each record starts zeroed, and no kind writes the
     // reserved field, so it is stored as zero.
-    size_t slot = count;
+    size_t slot = kept.size() + listed;
     auto record = std::make_unique<DeviceSettings>();
     for (Device* device = list.GetHead(); device != nullptr; device = device->GetNext()) {
         *record = DeviceSettings();
         device->GetSettings(*record);
         std::memcpy(bytes.data() + kHeaderSize + --slot * kRecordSize, record->Bytes(), kRecordSize);
     }
-    if (WriteFileAtomic(Path(), bytes.data(), bytes.size(), Durability::SyncToDisk)) return 1;
-    DebugOutput("DevList.db could not be written; the saved list stays as it was");
+    return bytes;
+}
+
+int DeviceListFile::Write(const std::vector<uint8_t>& contents) {
+    if (WriteFileAtomic(Path(), contents.data(), contents.size(), Durability::SyncToDisk)) return 1;
+    LogError("device list", "DevList.db could not be written (" + SystemErrorText(errno) +
+                                "); the saved list stays as it was");
     return 0;
+}
+
+int DeviceListFile::Save(const DeviceList& list, const std::vector<DeviceSettings>& kept) {
+    return Write(Contents(list, kept));
 }
 
 }  // namespace kestrova

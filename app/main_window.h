@@ -10,7 +10,8 @@
 // server's life (main_window_streaming.cpp); the commands of the buttons, sliders and list
 // (main_window_commands.cpp, with the property records in main_window_records.cpp and the refusals and
 // hints in main_window_refusals.cpp); destruction (main_window_destroy.cpp); restoring "DevList.db" and
-// adding USB cameras (main_window_restore.cpp). What they share about the controls is in
+// adding USB cameras (main_window_restore.cpp); saving it and "Settings.ini" as they change
+// (main_window_saving.cpp). What they share about the controls is in
 // main_window_controls.h.
 
 #include <iterator>
@@ -22,6 +23,7 @@
 #include "app/app_settings.h"
 #include "app/windows/stream_settings.h"
 #include "engine/device_list.h"
+#include "engine/device_settings.h"
 #include "platform/base/text.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/owner_draw.h"
@@ -30,7 +32,7 @@
 
 namespace kestrova {
 
-class DeviceSettings;
+struct CaptureDeviceEntry;
 
 inline constexpr wchar_t kMainWindowClass[] = L"BKV2MainWndClass";
 inline constexpr wchar_t kMainWindowTitle[] = L"BRANTLOW Kestrova";
@@ -103,17 +105,24 @@ public:
     // remaining USB cameras, so that a restored camera keeps its record and is not added twice.
     //
     // Recreates the device of every record of the file, in file order; a missing or damaged file restores
-    // nothing. A USB camera or microphone that is not attached now is left out.
+    // nothing. A USB camera that is not attached now is left out. A microphone goes back to the attached one
+    // of its key or, when its wave-in number has changed, of its name (microphone_matching.h); one that is
+    // not there, or cannot be opened, is left out of the list but its record is kept for the next save.
     void RestoreDevices();
-    // Each adds the one attached device whose key is the record's and that is not listed yet, and applies
-    // the record to it; a record without a key matches no device. A device that cannot be opened now is
-    // left out, here and in AddUsbVideoDevices.
-    void RestoreMicrophone(const DeviceSettings& record);
+    // Adds the attached microphone with the record applied; false when it cannot be opened now or the list
+    // refuses it.
+    bool RestoreMicrophone(const DeviceSettings& record, const CaptureDeviceEntry& mic);
+    // Adds the one attached camera whose key is the record's and that is not listed yet, and applies the
+    // record to it; a record without a key matches no camera. A camera that cannot be opened now is left
+    // out, here and in AddUsbVideoDevices.
     void RestoreUsbCamera(const DeviceSettings& record);
     // Adds the record's camera, whether or not it can be reached.
     void RestoreIpCamera(const DeviceSettings& record);
     // Adds every attached USB camera that is not listed yet, with its default settings.
     void AddUsbVideoDevices();
+    // Writes "DevList.db" now: the records kept of the microphones that were not attached at the start,
+    // then the list. A failure is logged and leaves the old file as it was.
+    void SaveDeviceList();
 
     // Deletes the devices marked deleted, fills the list box anew (cameras first, then microphones, each in
     // list order), selects the device selected before (or the first) and focuses the list box.
@@ -204,6 +213,21 @@ private:
     void OnDestroy();
     void ReleaseDevices();
 
+    // Keeping the files up to date as the program runs (main_window_saving.cpp), so that a crash or a power
+    // cut loses nothing the user set. Every window that changes a device, the device list or the program
+    // settings is opened by a command, so the command dispatch calls SaveChanges after each command.
+    //
+    // Writes "Settings.ini" when the settings differ from what was last loaded or saved, and "DevList.db",
+    // when it is to be kept, when its contents differ from what was last written.
+    void SaveChanges();
+    // Writes at once, whatever changed; a failure is logged and leaves the old file as it was.
+    void SaveSettings();
+    // What was last loaded or saved, to compare with.
+    void NoteLoadedState();
+    // The records of the devices that are not listed but kept (microphones not attached at the start),
+    // without those whose device is listed again.
+    std::vector<DeviceSettings> KeptRecords() const;
+
     HWND window_ = nullptr;
     HWND displayWindow_ = nullptr;
     std::wstring storageFolder_;
@@ -215,6 +239,13 @@ private:
     StreamingSetup streaming_;
     std::unique_ptr<WebServer> webServer_;
     std::unique_ptr<WebServerSettings> lastStreaming_;  // the last confirmed settings, for scheduled starts
+    // The saved microphones that were not attached at the start, in file order.
+    std::vector<DeviceSettings> absentMicrophones_;
+    // "Settings.ini" as last loaded or saved, and "DevList.db" as last restored or written (empty while
+    // the list is not kept).
+    AppSettings savedSettings_;
+    std::wstring savedStorageFolder_;
+    std::vector<uint8_t> savedList_;
 };
 
 }  // namespace kestrova

@@ -1,6 +1,7 @@
 // The commands of the main window's nine buttons, its two sliders and its device list. Most act on the
 // selected device: they check its kind and state, may ask or hint first, and edit it through a property
-// window (main_window_records.cpp). Every command gives the focus back to the device list.
+// window (main_window_records.cpp). Every command saves what it changed (main_window_saving.cpp) and gives
+// the focus back to the device list.
 #include "app/main_window.h"
 #include "app/main_window_controls.h"
 #include "app/message_texts.h"
@@ -64,6 +65,7 @@ bool MainWindow::OnDeviceCommand(int id, int code) {
         default:
             return false;
     }
+    SaveChanges();
     SetFocus(GetDlgItem(window_, kDeviceListBoxId));
     return true;
 }
@@ -166,7 +168,7 @@ void MainWindow::OnDeviceList() {
 void MainWindow::OnSettings() {
     const int result = ShowSettingsWindow(window_, &settings_, &storageFolder_);
     if (result == kPropertyCancelled) return;
-    settings_.Save(storageFolder_);
+    SaveSettings();
     if (result == kSettingsRestart) PostMessageW(window_, WM_CLOSE, 0, 0);
 }
 

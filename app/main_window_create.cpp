@@ -175,6 +175,7 @@ void MainWindow::OnCreate() {
     if (settings_.saveDevListOnExit) RestoreDevices();
     if (settings_.loadUsbDevs) AddUsbVideoDevices();
     RefreshDeviceList();
+    NoteLoadedState();
 }
 
 void MainWindow::CreateControls() {

@@ -1,6 +1,5 @@
 // The main window's end: what it saves and releases when it is destroyed, and the devices it stops before
 // the device list deletes them.
-#include "app/device_list_file.h"
 #include "app/device_serials.h"
 #include "app/fullscreen_view.h"
 #include "app/main_window.h"
@@ -20,8 +19,8 @@ void MainWindow::OnDestroy() {
     DestroyOwnWindowsOfClass(kPopupWindowClass);
     DestroyOwnWindowsOfClass(kFullscreenWindowClass);
 
-    if (settings_.saveDevListOnExit) DeviceListFile::Save(devices_);
-    settings_.Save(storageFolder_);
+    if (settings_.saveDevListOnExit) SaveDeviceList();
+    SaveSettings();
     StopStreamingServer();
     streaming_.settings.reset();
     TrayIcon::Delete();

@@ -1,11 +1,14 @@
 // Restoring "DevList.db" and adding the attached USB cameras when the main window is created.
 #include <iterator>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "app/device_enumeration.h"
 #include "app/device_list_file.h"
 #include "app/main_window.h"
+#include "app/microphone_matching.h"
 #include "engine/device_settings.h"
 #include "engine/ipcam/ip_camera_device.h"
 #include "engine/mic/microphone_device.h"
@@ -18,14 +21,14 @@ namespace {
 constexpr int32_t kIpCameraTimeoutSeconds = 5;
 
 // A new device of the kind, initialised with `params`, with the record applied when there is one, added
-// to the list (which destroys it when no name is free for it).
+// to the list (which destroys it when no name is free for it). Whether it is listed.
 template <class Kind, class Params>
-void AddDevice(DeviceList& devices, const Params& params, const DeviceSettings* record) {
+bool AddDevice(DeviceList& devices, const Params& params, const DeviceSettings* record) {
     auto device = std::make_unique<Kind>();
     device->SetDeletedMark(0);
     device->Init(&params);
     if (record != nullptr) device->SetSettings(*record);
-    devices.Add(device.release());
+    return devices.Add(device.release()) != nullptr;
 }
 
 void AddUsbCamera(MainWindow& window, const CaptureDeviceEntry& camera, const DeviceSettings* record) {
@@ -37,15 +40,37 @@ void AddUsbCamera(MainWindow& window, const CaptureDeviceEntry& camera, const De
     AddDevice<UsbCameraDevice>(window.GetDeviceList(), params, record);
 }
 
+// For each record, the attached microphone it restores, or none (and none for the other kinds). A microphone
+// that is listed already takes no record.
+std::vector<std::optional<size_t>> MatchSavedMicrophones(const std::vector<DeviceSettings>& records,
+                                                         const std::vector<CaptureDeviceEntry>& attached,
+                                                         const DeviceList& devices) {
+    std::vector<std::wstring> savedKeys, attachedKeys;
+    for (const DeviceSettings& record : records) {
+        savedKeys.push_back(record.GetDeviceType() == kDeviceMicrophone ? record.GetDeviceKey() : L"");
+    }
+    for (const CaptureDeviceEntry& mic : attached) {
+        std::wstring key = MicrophoneKey(mic);
+        attachedKeys.push_back(devices.FindByKey(key) == nullptr ? std::move(key) : L"");
+    }
+    return MatchMicrophones(savedKeys, attachedKeys);
+}
+
 }  // namespace
 
 void MainWindow::RestoreDevices() {
     std::vector<DeviceSettings> records;
+    absentMicrophones_.clear();
     if (!DeviceListFile::Load(records)) return;
-    for (const DeviceSettings& record : records) {
+    const std::vector<CaptureDeviceEntry> mics = EnumerateCaptureDevices(CaptureCategory::kAudioInput);
+    const std::vector<std::optional<size_t>> micOf = MatchSavedMicrophones(records, mics, devices_);
+    for (size_t i = 0; i < records.size(); ++i) {
+        const DeviceSettings& record = records[i];
         switch (record.GetDeviceType()) {
             case kDeviceMicrophone:
-                RestoreMicrophone(record);
+                // A microphone that is not there now may be plugged in again: its record is kept.
+                if (!micOf[i] || !RestoreMicrophone(record, mics[*micOf[i]]))
+                    absentMicrophones_.push_back(record);
                 break;
             case kDeviceUsbCamera:
                 RestoreUsbCamera(record);
@@ -59,25 +84,19 @@ void MainWindow::RestoreDevices() {
     }
 }
 
-void MainWindow::RestoreMicrophone(const DeviceSettings& record) {
-    // A microphone whose wave-in number cannot be read has no key: it matches no record, keyless or not.
-    const std::wstring wanted = record.GetDeviceKey();
-    if (wanted.empty() || devices_.FindByKey(wanted) != nullptr) return;
-    for (const CaptureDeviceEntry& mic : EnumerateCaptureDevices(CaptureCategory::kAudioInput)) {
-        if (MicrophoneKey(mic) != wanted) continue;
-        MicrophoneParams params;
-        // One filter for the live graph, one for the recording graph.
-        if (media::FAILED(mic.moniker->BindToObject(&params.captureFilter)) ||
-            media::FAILED(mic.moniker->BindToObject(&params.recordingCaptureFilter))) {
-            return;
-        }
-        CopyWide(mic.friendlyName, params.friendlyName, std::size(params.friendlyName) - 1);
-        CopyWide(wanted, params.deviceKey, std::size(params.deviceKey) - 1);
-        params.pictureResourceId = kMicrophoneSymbolResource;
-        FillNewDeviceParams(params);
-        AddDevice<MicrophoneDevice>(devices_, params, &record);
-        return;
+bool MainWindow::RestoreMicrophone(const DeviceSettings& record, const CaptureDeviceEntry& mic) {
+    MicrophoneParams params;
+    // One filter for the live graph, one for the recording graph.
+    if (media::FAILED(mic.moniker->BindToObject(&params.captureFilter)) ||
+        media::FAILED(mic.moniker->BindToObject(&params.recordingCaptureFilter))) {
+        return false;
     }
+    CopyWide(mic.friendlyName, params.friendlyName, std::size(params.friendlyName) - 1);
+    // The key it has now: its wave-in number may not be the record's.
+    CopyWide(MicrophoneKey(mic), params.deviceKey, std::size(params.deviceKey) - 1);
+    params.pictureResourceId = kMicrophoneSymbolResource;
+    FillNewDeviceParams(params);
+    return AddDevice<MicrophoneDevice>(devices_, params, &record);
 }
 
 void MainWindow::RestoreUsbCamera(const DeviceSettings& record) {

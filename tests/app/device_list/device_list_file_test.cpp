@@ -220,23 +220,88 @@ TEST_F(DeviceListFileTest, RestoresEveryKindPoweredOffAndSavesTheSameBytes) {
     EXPECT_EQ(desk.GetRecordVideo(), 1);
 }
 
-TEST_F(DeviceListFileTest, DevicesThatAreNotAttachedAreDroppedAndAKeylessRecordMatchesNone) {
+TEST_F(DeviceListFileTest, ACameraThatIsNotAttachedIsDroppedAndAMicrophoneThatIsNotIsKept) {
     FileBytes file;
     AddUsbCamera(file, u"/dev/v4l/by-id/usb-Gone-video-index0");
-    AddMicrophone(file, u"7 Desk Microphone");
     AddUsbCamera(file, u"");
     AddMicrophone(file, u"");
-    AddMicrophone(file, u"0 desk microphone");  // keys compare exactly
+    AddMicrophone(file, u"0 desk microphone");  // names compare exactly
+    const size_t renumbered = AddMicrophone(file, u"7 Desk Microphone");
+    file.Utf16(renumbered, 1328, u"/bin/renumbered");
     AddIpCamera(file);
     WriteBytes(DeviceListFile::Path(), file.bytes());
 
     window_.RestoreDevices();
-    EXPECT_EQ(Names(list()), std::vector<std::wstring>{L"127.0.0.1:8081"});
+    EXPECT_EQ(Names(list()), (std::vector<std::wstring>{L"127.0.0.1:8081", L"Desk Microphone"}));
+    wchar_t runFile[1001] = {};
+    list().FindByName(L"Desk Microphone")->GetRunFilePath(runFile, 1000);
+    EXPECT_STREQ(runFile, L"/bin/renumbered");
 
+    // The microphones' records that matched nothing come first, as they were; the restored microphone has
+    // the key it has now.
     FileBytes kept;
+    AddMicrophone(kept, u"");
+    AddMicrophone(kept, u"0 desk microphone");
+    const size_t restored = AddMicrophone(kept, u"0 Desk Microphone");
+    kept.Utf16(restored, 1328, u"/bin/renumbered");
     AddIpCamera(kept);
-    ASSERT_EQ(DeviceListFile::Save(list()), 1);
+    window_.SaveDeviceList();
     EXPECT_EQ(ReadBytes(DeviceListFile::Path()), kept.Saved());
+}
+
+// Plugging a capture device in before the microphones renumbers them, and unplugging one drops it from the
+// system until it comes back: across three starts every microphone keeps its settings.
+TEST_F(DeviceListFileTest, MicrophonesRenumberedBetweenStartsKeepTheirSettings) {
+    const std::vector<int16_t> silence(1102, 0);
+    const auto runFileOf = [](Device& device) {
+        wchar_t path[1001] = {};
+        device.GetRunFilePath(path, 1000);
+        return std::wstring(path);
+    };
+    const auto keyOf = [](const DeviceSettings& record) { return record.GetDeviceKey(); };
+
+    FileBytes file;
+    const char16_t* const keys[] = {u"0 Hall Microphone", u"1 Yard Microphone", u"2 Shed Microphone"};
+    const char16_t* const runFiles[] = {u"/bin/hall", u"/bin/yard", u"/bin/shed"};
+    for (size_t i = 0; i < 3; ++i) file.Utf16(AddMicrophone(file, keys[i]), 1328, runFiles[i]);
+    WriteBytes(DeviceListFile::Path(), file.bytes());
+
+    {
+        // A headset comes first; the yard microphone is unplugged.
+        mediatest::AlsaFileDevices now;
+        now.Add("headset", "USB Headset", silence, 1);
+        now.Add("hall", "Hall Microphone", silence, 1);
+        now.Add("shed", "Shed Microphone", silence, 1);
+        window_.RestoreDevices();
+        ASSERT_EQ(Names(list()), (std::vector<std::wstring>{L"Shed Microphone", L"Hall Microphone"}));
+        EXPECT_EQ(runFileOf(*list().FindByName(L"Hall Microphone")), L"/bin/hall");
+        EXPECT_EQ(runFileOf(*list().FindByName(L"Shed Microphone")), L"/bin/shed");
+        window_.SaveDeviceList();
+    }
+    std::vector<DeviceSettings> saved;
+    ASSERT_EQ(DeviceListFile::Load(saved), 1);
+    std::vector<std::wstring> savedKeys;
+    for (const DeviceSettings& record : saved) savedKeys.push_back(keyOf(record));
+    EXPECT_EQ(savedKeys,
+              (std::vector<std::wstring>{L"1 Yard Microphone", L"1 Hall Microphone", L"2 Shed Microphone"}));
+
+    // The headset is gone and the yard microphone is back, after the hall one.
+    mediatest::AlsaFileDevices later;
+    later.Add("hall", "Hall Microphone", silence, 1);
+    later.Add("yard", "Yard Microphone", silence, 1);
+    later.Add("shed", "Shed Microphone", silence, 1);
+    MainWindow restarted;
+    restarted.SetHandle(notes_.window());
+    restarted.SetDisplayWindow(display_.window());
+    restarted.RestoreDevices();
+    DeviceList& again = restarted.GetDeviceList();
+    ASSERT_EQ(Names(again),
+              (std::vector<std::wstring>{L"Shed Microphone", L"Hall Microphone", L"Yard Microphone"}));
+    EXPECT_EQ(runFileOf(*again.FindByName(L"Yard Microphone")), L"/bin/yard");
+    EXPECT_EQ(runFileOf(*again.FindByName(L"Hall Microphone")), L"/bin/hall");
+    EXPECT_EQ(runFileOf(*again.FindByName(L"Shed Microphone")), L"/bin/shed");
+    EXPECT_EQ(again.FindByName(L"Yard Microphone")->GetType(), kDeviceMicrophone);
+    EXPECT_NE(again.FindByKey(L"1 Yard Microphone"), nullptr);
 }
 
 TEST_F(DeviceListFileTest, OnlyAWholeFileRestores) {
