@@ -24,6 +24,7 @@
 #include "tests/e2e/scene_camera.h"
 #include "tests/e2e/virtual_display.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/wait_until.h"
 
 namespace kestrova::e2e {
 namespace {
@@ -79,13 +80,9 @@ Point OkButton(Size window) {
     return {window.width - 113 + 45, window.height - 54 + 18};
 }
 
+// Each look runs an X tool.
 bool Wait(const std::function<bool()>& condition, std::chrono::milliseconds limit = kPatience) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(100ms);
-    }
-    return true;
+    return testing::WaitUntil(condition, limit, 100ms);
 }
 
 class CrashRestoreTest : public ::testing::Test {
@@ -167,7 +164,7 @@ protected:
     std::string SettledList() const {
         std::string last = ListPixels();
         Wait([&] {
-            std::this_thread::sleep_for(300ms);
+            std::this_thread::sleep_for(300ms);  // what stays the same over this long is painted
             std::string now = ListPixels();
             return std::exchange(last, now) == now;
         });
