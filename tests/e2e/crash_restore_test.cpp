@@ -21,40 +21,23 @@
 
 #include "tests/e2e/desktop.h"
 #include "tests/e2e/program_session.h"
+#include "tests/e2e/program_windows.h"
 #include "tests/e2e/scene_camera.h"
 #include "tests/e2e/virtual_display.h"
 #include "tests/support/temp_folder.h"
-#include "tests/support/wait_until.h"
 
 namespace kestrova::e2e {
 namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto kPatience = 30s;
-
-struct Size {
-    int width, height;
-};
-constexpr Size kDevicesWindow{812, 612};
-constexpr Size kAddCameraWindow{446, 370};
-constexpr Size kPowerWindow{540, 498};
-constexpr Size kAlarmWindow{540, 561};
-
-// The main window's controls, by the centres of their rectangles in its client coordinates.
-constexpr Point kCloseButton{469, 9};
-constexpr Point kPowerButton{102, 416};
-constexpr Point kAlarmButton{139, 416};
-constexpr Point kDeviceListButton{361, 416};
-constexpr int kListLeft = 30, kListTop = 548, kListWidth = 440, kListHeight = 99, kListItem = 33;
-constexpr Point kFirstListRow{kListLeft + 150, kListTop + kListItem / 2};
 // The devices window's IP camera list, its items 30 pixels high, and its "Add".
 constexpr Point kSecondIpCamera{555 + 112, 128 + 30 + 15};
 constexpr Point kAddIpCamera{724, 492};
 
 // The alarm window's "Video" and "Preview" boxes.
-constexpr Point kVideoBox{57 + 6, 207 + 7};
-constexpr Point kPreviewBox{37 + 6, 307 + 7};
+constexpr Point kVideoBox = Box(57, 207);
+constexpr Point kPreviewBox = Box(37, 307);
 
 // A record of "DevList.db", read at the offsets of its layout: after the 8-byte header, 54,804 bytes a
 // device, little-endian.
@@ -74,15 +57,6 @@ SavedDevice DeviceAt(const std::string& bytes, size_t record) {
     const std::string host = bytes.substr(base + 520, 256);
     return {Int32At(bytes, base), Int32At(bytes, base + 516), host.substr(0, host.find('\0')),
             Int32At(bytes, base + 1292 + 4 * 2), Int32At(bytes, base + 1292 + 4 * 6)};
-}
-
-Point OkButton(Size window) {
-    return {window.width - 113 + 45, window.height - 54 + 18};
-}
-
-// Each look runs an X tool.
-bool Wait(const std::function<bool()>& condition, std::chrono::milliseconds limit = kPatience) {
-    return testing::WaitUntil(condition, limit, 100ms);
 }
 
 class CrashRestoreTest : public ::testing::Test {
@@ -142,7 +116,7 @@ protected:
     // Powers the first device through the capture options, then turns its alarm on with video and a
     // preview, answering the hint first.
     void PowerAndAlarmFirst() {
-        ClickMain(kFirstListRow);
+        ClickMain(ListRow(0));
         ClickMain(kPowerButton);
         Press(Expect(kPowerWindow, "capture options"), kPowerWindow, "capture options");
         const std::set<std::string> before = desktop_->WindowIds();
@@ -233,7 +207,7 @@ TEST_F(CrashRestoreTest, ACameraRemovedStaysRemovedAfterAKill) {
     AddIpCamera(camera_.Port());
     const std::string oneListed = SettledList();
     AddIpCamera(camera_.Port() + 1);
-    ClickMain(kFirstListRow);  // the newer camera, selected as the next start selects it
+    ClickMain(ListRow(0));  // the newer camera, selected as the next start selects it
     const std::string twoListed = SettledList();
     KillOnceSaved(2, /*video=*/0);
     ExpectList(twoListed, "the two cameras are not listed again");

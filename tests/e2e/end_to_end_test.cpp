@@ -22,12 +22,12 @@
 #include "tests/e2e/desktop.h"
 #include "tests/e2e/mail_peer.h"
 #include "tests/e2e/program_session.h"
+#include "tests/e2e/program_windows.h"
 #include "tests/e2e/scene_camera.h"
 #include "tests/e2e/storage_files.h"
 #include "tests/e2e/virtual_display.h"
 #include "tests/e2e/window_manager.h"
 #include "tests/support/temp_folder.h"
-#include "tests/support/wait_until.h"
 
 namespace kestrova::e2e {
 namespace {
@@ -35,45 +35,13 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::system_clock;
 
-constexpr auto kPatience = 30s;
 constexpr const char* kWebPassword = "S3cret";
 
-struct Size {
-    int width, height;
-};
-constexpr Size kDevicesWindow{812, 612};
-constexpr Size kAddCameraWindow{446, 370};
-constexpr Size kPowerWindow{540, 498};
-constexpr Size kAlarmWindow{540, 561};
-constexpr Size kEmailWindow{446, 625};
-constexpr Size kStreamWindow{540, 370};
-constexpr Size kSettingsWindow{540, 388};
-constexpr Size kPopup{370, 345};
-
-// The main window's controls, by the centres of their rectangles in its client coordinates.
-constexpr Point kCloseButton{469, 9};
-constexpr Point kPowerButton{102, 416};
-constexpr Point kAlarmButton{139, 416};
-constexpr Point kStreamingButton{176, 416};
-constexpr Point kDeviceListButton{361, 416};
-constexpr Point kSettingsButton{398, 416};
-constexpr int kListLeft = 30, kListTop = 548, kListWidth = 440, kListHeight = 99, kListItem = 33;
-Point ListRow(int row) {
-    return {kListLeft + 150, kListTop + row * kListItem + kListItem / 2};
-}
 // The display's 2 x 2 grid: each tile's inner part, clear of the gaps and the selection frame.
 constexpr int kDisplayLeft = 10, kDisplayTop = 33, kTileWidth = 240, kTileHeight = 180, kTileInset = 12;
 
 // A popup menu's rows, and its margin above the first and below the last.
 constexpr int kMenuRow = 22, kMenuMargin = 5;
-
-// Every property window's OK button, in the frame's standard place, and a check box's box, by its corner.
-Point OkButton(Size window) {
-    return {window.width - 113 + 45, window.height - 54 + 18};
-}
-Point Box(int x, int y) {
-    return {x + 6, y + 7};
-}
 
 // Pixels near a colour, give or take the JPEG coding: the scene camera's backdrop, and the yellow bar of the
 // virtual camera's picture.
@@ -97,9 +65,6 @@ size_t CountVaried(const std::string& rgb) {
     return count;
 }
 
-bool Wait(const std::function<bool()>& condition, std::chrono::milliseconds limit = kPatience) {
-    return testing::WaitUntil(condition, limit, 100ms);
-}
 
 int FreeLoopbackPort() {
     const int s = socket(AF_INET, SOCK_STREAM, 0);
