@@ -123,6 +123,7 @@ void X11Mirror::Reconcile() {
         cursorHidden = d.cursorCount < 0;
     }
     managerRuns_ = role_.ManagerRuns();
+    managerMoves_ = managerRuns_ && role_.Supports(atoms_.netWmMoveresize);
 
     std::set<HWND> present;
     for (const Wanted& x : wanted) present.insert(x.hwnd);
@@ -356,6 +357,14 @@ void X11Mirror::Paint(HWND root, const RECT& area) {
 void X11Mirror::PaintExposed(::Window xid, const RECT& area) {
     for (auto& [hwnd, m] : windows_)
         if (m.xid == xid) return Paint(hwnd, area);
+}
+
+std::set<HWND> X11Mirror::WindowsTheManagerMoves() const {
+    std::set<HWND> moved;
+    if (!managerMoves_) return moved;
+    for (const auto& [hwnd, m] : windows_)
+        if (m.mapped && m.role != X11Role::kPopup) moved.insert(hwnd);
+    return moved;
 }
 
 std::map<HWND, ::Window> X11Mirror::XWindows() const {

@@ -10,6 +10,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "platform/ui/backends/x11/x11_atoms.h"
@@ -44,6 +45,12 @@ public:
     // After the events at hand: when the manager gave the focus to another program's window (or its own),
     // the layer's active window is deactivated.
     void FollowFocus();
+
+    // The shown managed windows, when the manager offers to move windows with the pointer.
+    std::set<HWND> WindowsTheManagerMoves() const;
+    // Gives up the pointer and asks the manager to move the window with it from `grab`
+    // (x11_mirror_events.cpp).
+    void HandDragToManager(HWND hwnd, POINT grab);
 
     std::map<HWND, ::Window> XWindows() const;
     bool IsOurs(::Window xid) const;
@@ -86,7 +93,8 @@ private:
     GC gc_;
     std::map<HWND, Mirrored> windows_;
     bool managerRuns_ = false;
-    bool focusLeft_ = false;  // a FocusOut came that FollowFocus has not looked at yet
+    bool managerMoves_ = false;  // it offers _NET_WM_MOVERESIZE
+    bool focusLeft_ = false;     // a FocusOut came that FollowFocus has not looked at yet
     HWND focused_ = nullptr;
     Cursor cursor_ = 0;
     Cursor blank_ = 0;

@@ -1,5 +1,6 @@
 // What the window manager does to our windows, brought back into the layer: its close button or menu, its
-// pings, the focus it gives and takes, and iconifying and restoring through the taskbar.
+// pings, the focus it gives and takes, and iconifying and restoring through the taskbar; and the caption
+// drags handed to it.
 
 #include <unistd.h>
 
@@ -81,6 +82,15 @@ bool X11Mirror::OnFocusIn(HWND hwnd, const Mirrored& m) {
     focused_ = hwnd;
     Activate(hwnd, WA_ACTIVE);
     return true;
+}
+
+void X11Mirror::HandDragToManager(HWND hwnd, POINT grab) {
+    auto it = windows_.find(hwnd);
+    // Gone or hidden since: the layer's drag ends with the button's release as it would.
+    if (it == windows_.end() || !it->second.mapped) return;
+    // The press gave the window the pointer's grab; the manager cannot take the pointer while it holds it.
+    XUngrabPointer(display_, CurrentTime);
+    role_.AskToMove(it->second.xid, grab);
 }
 
 ::Window X11Mirror::CurrentFocus() {

@@ -5,9 +5,10 @@
 
 #include <sstream>
 
+#include "platform/ui/backends/x11/xlib.h"
 #include "platform/ui/focus.h"
-#include "tests/support/openbox_start.h"
 #include "tests/platform/ui/x11/x11_fixture.h"
+#include "tests/support/openbox_start.h"
 
 namespace kestrova::uitest {
 namespace {
@@ -21,6 +22,51 @@ bool ToolsInstalled() {
     for (const char* tool : {"openbox", "wmctrl", "xprop", "xmessage"})
         if (std::system((std::string("command -v ") + tool + " >/dev/null").c_str()) != 0) return false;
     return true;
+}
+
+// A connection of the test's own that sees what programs ask of the window manager (the messages sent to the
+// root window) and where the windows are.
+class ManagerWatch {
+public:
+    explicit ManagerWatch(const std::string& display) : d_(XOpenDisplay(display.c_str())) {
+        if (d_) XSelectInput(d_, DefaultRootWindow(d_), SubstructureNotifyMask);
+        if (d_) XSync(d_, False);
+    }
+    ~ManagerWatch() {
+        if (d_) XCloseDisplay(d_);
+    }
+    bool Opened() const { return d_ != nullptr; }
+
+    // The latest message of the named type sent to the root window since the last look.
+    std::optional<XClientMessageEvent> Asked(const char* type) {
+        const Atom wanted = XInternAtom(d_, type, False);
+        std::optional<XClientMessageEvent> found;
+        XEvent e;
+        while (XCheckTypedEvent(d_, ClientMessage, &e))
+            if (e.xclient.message_type == wanted) found = e.xclient;
+        return found;
+    }
+    // Where the window's top-left corner is on the screen.
+    POINT Origin(unsigned long xid) {
+        int x = 0, y = 0;
+        ::Window child;
+        XTranslateCoordinates(d_, xid, DefaultRootWindow(d_), 0, 0, &x, &y, &child);
+        return POINT{x, y};
+    }
+
+private:
+    Display* d_;
+};
+
+// A window whose top band is its caption, as the skinned windows' hit tests make theirs.
+constexpr int kCaptionHeight = 20;
+WNDPROC g_colourProc = nullptr;
+
+LRESULT CaptionProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    RECT r;
+    if (msg == WM_NCHITTEST && GetWindowRect(hwnd, &r) && GET_Y_LPARAM(lParam) < r.top + kCaptionHeight)
+        return HTCAPTION;
+    return CallWindowProcW(g_colourProc, hwnd, msg, wParam, lParam);
 }
 
 class X11WindowManagerTest : public X11Test {
@@ -60,7 +106,7 @@ protected:
         return Tool({"xprop", "-root", "_NET_CLIENT_LIST"}).find(Id(hwnd)) != std::string::npos;
     }
     // Whether `lower` lies below `upper` in the manager's stacking of its windows (bottom to top).
-    bool Below(const std::string& lower, const std::string& upper) const {
+    bool Beneath(const std::string& lower, const std::string& upper) const {
         const std::string stacking = Tool({"xprop", "-root", "_NET_CLIENT_LIST_STACKING"});
         const size_t a = stacking.find(lower), b = stacking.find(upper);
         return a != std::string::npos && b != std::string::npos && a < b;
@@ -85,6 +131,16 @@ protected:
         std::ostringstream hex;
         hex << "0x" << std::hex << std::stoul(id.empty() ? "0" : id, nullptr, 16);
         return hex.str();
+    }
+
+    HWND MakeWithCaption(RECT rect, uint32_t colour) {
+        HWND hwnd = Make(rect, colour);
+        g_colourProc = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<intptr_t>(&CaptionProc)));
+        return hwnd;
+    }
+    int Pointer(const char* action, int x, int y) const {
+        return server->Run({"xdotool", "mousemove", std::to_string(x), std::to_string(y), action, "1"});
     }
 
     int others_ = 0;
@@ -136,10 +192,11 @@ TEST_F(X11WindowManagerTest, AnotherProgramRaisedOverAWindowStaysAboveUnlessTheW
     // The user brings each to the front, as a click on it or its taskbar entry does.
     for (const std::string& other : {overTopmost, overPlain})
         ASSERT_EQ(server->Run({"wmctrl", "-i", "-a", other}), 0);
-    EXPECT_TRUE(PumpUntil([&] { return Below(Id(plain), overPlain); })) << "the other program is not on top";
+    EXPECT_TRUE(PumpUntil([&] { return Beneath(Id(plain), overPlain); }))
+        << "the other program is not on top";
     PumpUntil([] { return false; });  // the backend has had its chance to push the other one down
-    EXPECT_TRUE(Below(Id(plain), overPlain));
-    EXPECT_TRUE(Below(overTopmost, Id(topmost))) << "the topmost window went under the other program";
+    EXPECT_TRUE(Beneath(Id(plain), overPlain));
+    EXPECT_TRUE(Beneath(overTopmost, Id(topmost))) << "the topmost window went under the other program";
 }
 
 TEST_F(X11WindowManagerTest, TheLayerFollowsTheManagersFocusIconifyingAndClose) {
@@ -170,6 +227,49 @@ TEST_F(X11WindowManagerTest, AFullscreenViewAsksTheManagerForTheWholeScreen) {
     const std::string states = Property(view, "_NET_WM_STATE");
     EXPECT_NE(states.find("_NET_WM_STATE_FULLSCREEN"), std::string::npos) << states;
     EXPECT_NE(states.find("_NET_WM_STATE_ABOVE"), std::string::npos) << states;
+}
+
+}  // namespace
+}  // namespace kestrova::uitest
+
+namespace kestrova::uitest {
+namespace {
+
+TEST_F(X11WindowManagerTest, DraggingACaptionHandsTheMoveToTheManager) {
+    ManagerWatch watch(server->Display());
+    ASSERT_TRUE(watch.Opened());
+    HWND w = MakeWithCaption({100, 100, 400, 400}, kRed);
+    ASSERT_TRUE(PumpUntil([&] { return Managed(w) && GetActiveWindow() == w; }));
+    const unsigned long xid = x11->XWindowOf(w);
+
+    ASSERT_EQ(Pointer("mousedown", 150, 110), 0);
+    std::optional<XClientMessageEvent> asked;
+    ASSERT_TRUE(PumpUntil([&] {
+        if (!asked) asked = watch.Asked("_NET_WM_MOVERESIZE");
+        return asked.has_value();
+    })) << "the manager was not asked to move the window";
+    EXPECT_EQ(asked->window, xid);
+    EXPECT_EQ(std::vector<long>(asked->data.l, asked->data.l + 4), (std::vector<long>{150, 110, 8, 1}))
+        << "the press's screen point, a move, the left button";
+
+    // The manager moves the window with each step of the pointer once it holds the pointer.
+    int step = 0;
+    EXPECT_TRUE(PumpUntil([&] {
+        step ^= 1;
+        server->Run({"xdotool", "mousemove", std::to_string(350 + step), "310"});
+        const POINT at = watch.Origin(xid);
+        return at.x == 300 + step && at.y == 300;
+    })) << "at "
+        << watch.Origin(xid).x << "," << watch.Origin(xid).y;
+    ASSERT_EQ(Pointer("mouseup", 350 + step, 310), 0);
+
+    // The release went to the manager; the next click is a click, not the end of a drag.
+    ForgetInput();
+    ASSERT_EQ(Pointer("click", 350, 350), 0);
+    EXPECT_TRUE(PumpUntil([&] { return Input(w).size() == 2; }));
+    const std::vector<std::string> input = Input(w);
+    ASSERT_EQ(input.size(), 2u);
+    EXPECT_TRUE(input[0].starts_with("down ") && input[1].starts_with("up ")) << input[0] << " " << input[1];
 }
 
 }  // namespace
