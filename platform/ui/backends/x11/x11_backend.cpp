@@ -211,9 +211,14 @@ bool HandleEvent(X11Backend::State& s, XEvent& e) {
         case MapNotify:
             s.mirror->HandleManagerEvent(e);
             return true;
+        case ReparentNotify:
+            s.mirror->HandleManagerEvent(e);
+            return false;
         case ConfigureNotify:
-        case CirculateNotify:
+            s.mirror->HandleManagerEvent(e);
             // Another program may have raised a window above one of ours that must stay on top.
+            return true;
+        case CirculateNotify:
             return true;
     }
     return false;

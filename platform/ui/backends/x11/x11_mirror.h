@@ -8,6 +8,7 @@
 // backend asks it to raise and focus the window the layer activates, and the layer follows the manager's
 // focus, iconifying and closing; the override-redirect popups the backend keeps above everything.
 
+#include <deque>
 #include <map>
 #include <optional>
 #include <set>
@@ -39,8 +40,8 @@ public:
     void PaintExposed(::Window xid, const RECT& area);
 
     // What the window manager did or asks (x11_mirror_events.cpp): a close, a ping, the focus, iconifying
-    // and restoring. Calls into the layer with the table unlocked. True when the display may need bringing
-    // in line with the desktop again.
+    // and restoring, a move. Calls into the layer with the table unlocked. True when the display may need
+    // bringing in line with the desktop again.
     bool HandleManagerEvent(const XEvent& e);
     // After the events at hand: when the manager gave the focus to another program's window (or its own),
     // the layer's active window is deactivated.
@@ -67,6 +68,10 @@ private:
         ::Window transientFor = 0;
         X11States states;
         std::optional<Region> shape;
+        // The positions we moved the window to that the display has not reported back yet, oldest first: a
+        // report of one of them is our own move, not the manager's.
+        std::deque<POINT> movesAsked;
+        bool reparented = false;  // into a frame of the manager's
     };
     struct Wanted;
 
@@ -82,6 +87,7 @@ private:
     bool OnMapped(HWND hwnd, Mirrored& m);
     bool OnUnmapped(HWND hwnd, Mirrored& m);
     bool OnFocusIn(HWND hwnd, const Mirrored& m);
+    bool OnConfigured(HWND hwnd, Mirrored& m, const XConfigureEvent& c);
     int WmStateOf(::Window xid);
     bool OfThisProcess(::Window xid);
     ::Window CurrentFocus();

@@ -25,6 +25,15 @@ bool X11Mirror::HandleManagerEvent(const XEvent& e) {
         }
         return false;
     }
+    if (e.type == ReparentNotify) {
+        if (HWND hwnd = HwndOf(e.xreparent.window)) windows_[hwnd].reparented = e.xreparent.parent != root_;
+        return false;
+    }
+    if (e.type == ConfigureNotify) {
+        // The window's own notice (the root's copy of a real one carries the same news).
+        HWND hwnd = e.xconfigure.event == e.xconfigure.window ? HwndOf(e.xconfigure.window) : nullptr;
+        return hwnd && OnConfigured(hwnd, windows_[hwnd], e.xconfigure);
+    }
     if (e.type != MapNotify && e.type != UnmapNotify && e.type != FocusIn && e.type != FocusOut) return false;
     HWND hwnd = HwndOf(e.xany.window);
     if (!hwnd) return e.type == MapNotify;  // another program's window may lie above ours now
@@ -63,6 +72,28 @@ bool X11Mirror::OnUnmapped(HWND hwnd, Mirrored& m) {
     m.mapped = false;
     m.iconified = true;
     if (!IsIconic(hwnd)) ShowWindow(hwnd, SW_MINIMIZE);
+    return true;
+}
+
+// The manager moved the window (placing it, the user's Alt+drag or a caption drag handed to it, a pager):
+// the layer's rectangle follows, as the window's own move would, so that what it places from the window
+// (owned windows, menus, tooltips) goes where the window is.
+bool X11Mirror::OnConfigured(HWND hwnd, Mirrored& m, const XConfigureEvent& c) {
+    // A manager's own notice gives the position on the screen; a real one gives it only while the window
+    // lies on the root, and inside the manager's frame gives where it lies in the frame.
+    if (!managerRuns_ || m.role == X11Role::kPopup || (!c.send_event && m.reparented)) return false;
+    const POINT at{c.x, c.y};
+    auto asked = std::find_if(m.movesAsked.begin(), m.movesAsked.end(),
+                              [&](const POINT& p) { return p.x == at.x && p.y == at.y; });
+    if (asked != m.movesAsked.end()) {
+        m.movesAsked.erase(m.movesAsked.begin(), asked + 1);
+        return false;
+    }
+    if (at.x == m.rect.left && at.y == m.rect.top) return false;
+    const int width = m.rect.right - m.rect.left, height = m.rect.bottom - m.rect.top;
+    // Mirrored where the layer is about to have it, so that the pass that follows asks the display nothing.
+    m.rect = RECT{at.x, at.y, at.x + width, at.y + height};
+    SetWindowPos(hwnd, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     return true;
 }
 

@@ -69,6 +69,14 @@ LRESULT CaptionProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return CallWindowProcW(g_colourProc, hwnd, msg, wParam, lParam);
 }
 
+// The places a window was told it moved to (WM_MOVE).
+std::vector<POINT> g_moves;
+
+LRESULT MoveLoggingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_MOVE) g_moves.push_back(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    return CallWindowProcW(g_colourProc, hwnd, msg, wParam, lParam);
+}
+
 class X11WindowManagerTest : public X11Test {
 protected:
     static void SetUpTestSuite() {
@@ -254,22 +262,66 @@ TEST_F(X11WindowManagerTest, DraggingACaptionHandsTheMoveToTheManager) {
 
     // The manager moves the window with each step of the pointer once it holds the pointer.
     int step = 0;
+    bool followed = false;
     EXPECT_TRUE(PumpUntil([&] {
+        if (followed) return true;  // asked once more as the wait ends
         step ^= 1;
         server->Run({"xdotool", "mousemove", std::to_string(350 + step), "310"});
         const POINT at = watch.Origin(xid);
-        return at.x == 300 + step && at.y == 300;
+        return followed = at.x == 300 + step && at.y == 300;
     })) << "at "
         << watch.Origin(xid).x << "," << watch.Origin(xid).y;
     ASSERT_EQ(Pointer("mouseup", 350 + step, 310), 0);
+    RECT r{};
+    EXPECT_TRUE(PumpUntil([&] { return GetWindowRect(w, &r) && r.left == 300 + step && r.top == 300; }))
+        << "the layer has the window at " << r.left << "," << r.top;
 
     // The release went to the manager; the next click is a click, not the end of a drag.
     ForgetInput();
     ASSERT_EQ(Pointer("click", 350, 350), 0);
     EXPECT_TRUE(PumpUntil([&] { return Input(w).size() == 2; }));
-    const std::vector<std::string> input = Input(w);
-    ASSERT_EQ(input.size(), 2u);
-    EXPECT_TRUE(input[0].starts_with("down ") && input[1].starts_with("up ")) << input[0] << " " << input[1];
+    const std::string point = std::to_string(50 - step) + ",50";
+    EXPECT_EQ(Input(w), (std::vector<std::string>{"down " + point, "up " + point}));
+}
+
+TEST_F(X11WindowManagerTest, TheLayerFollowsTheManagersMovesButNotTheEchoesOfItsOwn) {
+    ManagerWatch watch(server->Display());
+    ASSERT_TRUE(watch.Opened());
+    HWND w = Make({100, 100, 400, 400}, kRed);
+    g_moves.clear();
+    g_colourProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<intptr_t>(&MoveLoggingProc)));
+    ASSERT_TRUE(PumpUntil([&] { return Managed(w); }));
+    const unsigned long xid = x11->XWindowOf(w);
+    RECT r{};
+    auto layerHas = [&](POINT p) { return GetWindowRect(w, &r) && r.left == p.x && r.top == p.y; };
+
+    std::vector<POINT> moves{{220, 160}};
+    ASSERT_EQ(server->Run({"wmctrl", "-i", "-r", Id(w), "-e", "0,220,160,-1,-1"}), 0);
+    EXPECT_TRUE(PumpUntil([&] { return g_moves.size() == 1; })) << "the window was not told it moved";
+    EXPECT_TRUE(layerHas(moves[0])) << "at " << r.left << "," << r.top;
+    EXPECT_EQ(r.right - r.left, 300);
+
+    // A run of the program's own moves, one pass of the backend each (a drag the manager did not take): the
+    // manager's reports of the earlier ones, arriving after later ones were asked, take the window nowhere.
+    for (int i = 1; i <= 40; ++i) {
+        moves.push_back(POINT{220 + 5 * i, 160 + 3 * i});
+        SetWindowPos(w, nullptr, moves.back().x, moves.back().y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        x11->Sync();
+    }
+    ASSERT_TRUE(PumpUntil([&] {
+        const POINT at = watch.Origin(xid);
+        return at.x == moves.back().x && at.y == moves.back().y;
+    }));
+    x11->Sync();  // the backend has seen every report the manager sent
+    x11->Sync();
+    EXPECT_TRUE(layerHas(moves.back())) << "at " << r.left << "," << r.top;
+    auto text = [](const std::vector<POINT>& points) {
+        std::string s;
+        for (const POINT& p : points) s += std::to_string(p.x) + "," + std::to_string(p.y) + " ";
+        return s;
+    };
+    EXPECT_EQ(text(g_moves), text(moves)) << "the window was told of moves it did not make";
 }
 
 }  // namespace
