@@ -118,7 +118,16 @@ void X11WindowRole::SetPlacement(::Window xid, const RECT& rect) {
     XSetWMNormalHints(display_, xid, &hints);
 }
 
-void X11WindowRole::SetStates(::Window xid, const X11States& was, const X11States& now, bool managed) {
+X11States X11WindowRole::Offered(X11States states) const {
+    if (checkWindow_ == 0) return states;  // no manager: the property is only there to be read
+    states.above = states.above && Supports(atoms_.stateAbove);
+    states.fullscreen = states.fullscreen && Supports(atoms_.stateFullscreen);
+    return states;
+}
+
+void X11WindowRole::SetStates(::Window xid, const X11States& wasWanted, const X11States& nowWanted,
+                              bool managed) {
+    const X11States was = Offered(wasWanted), now = Offered(nowWanted);
     if (!managed) {
         std::vector<long> states;
         if (now.modal) states.push_back(long(atoms_.stateModal));

@@ -48,7 +48,8 @@ public:
     // Where the layer put the window and that the user cannot resize it.
     void SetPlacement(::Window xid, const RECT& rect);
     // Before the window is first mapped the property says it; after that the manager is asked, as it owns
-    // the property from then on (with no manager the property is written, for what reads it).
+    // the property from then on (with no manager the property is written, for what reads it). Staying
+    // above others and covering the screen are asked only of a manager that offers them.
     void SetStates(::Window xid, const X11States& was, const X11States& now, bool managed);
     // Answers a ping from the manager: the program still takes its messages.
     void AnswerPing(const XClientMessageEvent& ping);
@@ -64,6 +65,7 @@ public:
 
 private:
     void ChangeState(::Window xid, Atom state, bool on);
+    X11States Offered(X11States states) const;
 
     Display* display_;
     const X11Atoms& atoms_;

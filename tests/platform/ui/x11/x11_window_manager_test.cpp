@@ -37,14 +37,30 @@ public:
     }
     bool Opened() const { return d_ != nullptr; }
 
-    // The latest message of the named type sent to the root window since the last look.
-    std::optional<XClientMessageEvent> Asked(const char* type) {
+    // The messages of the named type sent to the root window since the last look.
+    std::vector<XClientMessageEvent> Asked(const char* type) {
         const Atom wanted = XInternAtom(d_, type, False);
-        std::optional<XClientMessageEvent> found;
+        std::vector<XClientMessageEvent> found;
+        XSync(d_, False);
         XEvent e;
         while (XCheckTypedEvent(d_, ClientMessage, &e))
-            if (e.xclient.message_type == wanted) found = e.xclient;
+            if (e.xclient.message_type == wanted) found.push_back(e.xclient);
         return found;
+    }
+    // Names a window of this connection as the running window manager, one that offers only `supported`
+    // (and manages nothing), until the connection closes.
+    void PoseAsManager(const std::vector<const char*>& supported) {
+        const ::Window root = DefaultRootWindow(d_);
+        const ::Window check = XCreateSimpleWindow(d_, root, 0, 0, 1, 1, 0, 0, 0);
+        const Atom checkAtom = XInternAtom(d_, "_NET_SUPPORTING_WM_CHECK", False);
+        for (::Window w : {root, check})
+            XChangeProperty(d_, w, checkAtom, XA_WINDOW, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(&check), 1);
+        std::vector<Atom> atoms;
+        for (const char* name : supported) atoms.push_back(XInternAtom(d_, name, False));
+        XChangeProperty(d_, root, XInternAtom(d_, "_NET_SUPPORTED", False), XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(atoms.data()), int(atoms.size()));
+        XSync(d_, False);
     }
     // Where the window's top-left corner is on the screen.
     POINT Origin(unsigned long xid) {
@@ -69,6 +85,15 @@ LRESULT CaptionProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return CallWindowProcW(g_colourProc, hwnd, msg, wParam, lParam);
 }
 
+void GiveCaption(HWND hwnd) {
+    g_colourProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<intptr_t>(&CaptionProc)));
+}
+
+int Pointer(const XvfbServer& server, const char* action, int x, int y) {
+    return server.Run({"xdotool", "mousemove", std::to_string(x), std::to_string(y), action, "1"});
+}
+
 // The places a window was told it moved to (WM_MOVE).
 std::vector<POINT> g_moves;
 
@@ -77,11 +102,27 @@ LRESULT MoveLoggingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return CallWindowProcW(g_colourProc, hwnd, msg, wParam, lParam);
 }
 
-class X11WindowManagerTest : public X11Test {
+// What the X tools say about the backend's windows.
+class X11ToolsTest : public X11Test {
+protected:
+    std::string Tool(const std::vector<std::string>& args) const {
+        std::string output;
+        server->Read(args, &output);
+        return output;
+    }
+    std::string Id(HWND hwnd) const {
+        std::ostringstream hex;
+        hex << "0x" << std::hex << x11->XWindowOf(hwnd);
+        return hex.str();
+    }
+    std::string Property(HWND hwnd, const char* name) const { return Tool({"xprop", "-id", Id(hwnd), name}); }
+};
+
+class X11WindowManagerTest : public X11ToolsTest {
 protected:
     static void SetUpTestSuite() {
         if (!ToolsInstalled()) return;
-        X11Test::SetUpTestSuite();
+        X11ToolsTest::SetUpTestSuite();
         if (server && !server->Launch(testing::OpenboxCommand())) TearDownTestSuite();
     }
 
@@ -99,17 +140,6 @@ protected:
             << "openbox did not start";
     }
 
-    std::string Tool(const std::vector<std::string>& args) const {
-        std::string output;
-        server->Read(args, &output);
-        return output;
-    }
-    std::string Id(HWND hwnd) const {
-        std::ostringstream hex;
-        hex << "0x" << std::hex << x11->XWindowOf(hwnd);
-        return hex.str();
-    }
-    std::string Property(HWND hwnd, const char* name) const { return Tool({"xprop", "-id", Id(hwnd), name}); }
     bool Managed(HWND hwnd) const {
         return Tool({"xprop", "-root", "_NET_CLIENT_LIST"}).find(Id(hwnd)) != std::string::npos;
     }
@@ -139,16 +169,6 @@ protected:
         std::ostringstream hex;
         hex << "0x" << std::hex << std::stoul(id.empty() ? "0" : id, nullptr, 16);
         return hex.str();
-    }
-
-    HWND MakeWithCaption(RECT rect, uint32_t colour) {
-        HWND hwnd = Make(rect, colour);
-        g_colourProc = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<intptr_t>(&CaptionProc)));
-        return hwnd;
-    }
-    int Pointer(const char* action, int x, int y) const {
-        return server->Run({"xdotool", "mousemove", std::to_string(x), std::to_string(y), action, "1"});
     }
 
     int others_ = 0;
@@ -246,18 +266,19 @@ namespace {
 TEST_F(X11WindowManagerTest, DraggingACaptionHandsTheMoveToTheManager) {
     ManagerWatch watch(server->Display());
     ASSERT_TRUE(watch.Opened());
-    HWND w = MakeWithCaption({100, 100, 400, 400}, kRed);
+    HWND w = Make({100, 100, 400, 400}, kRed);
+    GiveCaption(w);
     ASSERT_TRUE(PumpUntil([&] { return Managed(w) && GetActiveWindow() == w; }));
     const unsigned long xid = x11->XWindowOf(w);
 
-    ASSERT_EQ(Pointer("mousedown", 150, 110), 0);
-    std::optional<XClientMessageEvent> asked;
+    ASSERT_EQ(Pointer(*server, "mousedown", 150, 110), 0);
+    std::vector<XClientMessageEvent> asked;
     ASSERT_TRUE(PumpUntil([&] {
-        if (!asked) asked = watch.Asked("_NET_WM_MOVERESIZE");
-        return asked.has_value();
+        if (asked.empty()) asked = watch.Asked("_NET_WM_MOVERESIZE");
+        return !asked.empty();
     })) << "the manager was not asked to move the window";
-    EXPECT_EQ(asked->window, xid);
-    EXPECT_EQ(std::vector<long>(asked->data.l, asked->data.l + 4), (std::vector<long>{150, 110, 8, 1}))
+    EXPECT_EQ(asked[0].window, xid);
+    EXPECT_EQ(std::vector<long>(asked[0].data.l, asked[0].data.l + 4), (std::vector<long>{150, 110, 8, 1}))
         << "the press's screen point, a move, the left button";
 
     // The manager moves the window with each step of the pointer once it holds the pointer.
@@ -271,14 +292,14 @@ TEST_F(X11WindowManagerTest, DraggingACaptionHandsTheMoveToTheManager) {
         return followed = at.x == 300 + step && at.y == 300;
     })) << "at "
         << watch.Origin(xid).x << "," << watch.Origin(xid).y;
-    ASSERT_EQ(Pointer("mouseup", 350 + step, 310), 0);
+    ASSERT_EQ(Pointer(*server, "mouseup", 350 + step, 310), 0);
     RECT r{};
     EXPECT_TRUE(PumpUntil([&] { return GetWindowRect(w, &r) && r.left == 300 + step && r.top == 300; }))
         << "the layer has the window at " << r.left << "," << r.top;
 
     // The release went to the manager; the next click is a click, not the end of a drag.
     ForgetInput();
-    ASSERT_EQ(Pointer("click", 350, 350), 0);
+    ASSERT_EQ(Pointer(*server, "click", 350, 350), 0);
     EXPECT_TRUE(PumpUntil([&] { return Input(w).size() == 2; }));
     const std::string point = std::to_string(50 - step) + ",50";
     EXPECT_EQ(Input(w), (std::vector<std::string>{"down " + point, "up " + point}));
@@ -322,6 +343,51 @@ TEST_F(X11WindowManagerTest, TheLayerFollowsTheManagersMovesButNotTheEchoesOfIts
         return s;
     };
     EXPECT_EQ(text(g_moves), text(moves)) << "the window was told of moves it did not make";
+}
+
+}  // namespace
+}  // namespace kestrova::uitest
+
+namespace kestrova::uitest {
+namespace {
+
+// A window manager that offers less than openbox: posed by the test on a display of its own.
+class X11LimitedManagerTest : public X11ToolsTest {};
+
+TEST_F(X11LimitedManagerTest, WhatTheManagerDoesNotOfferIsNotAskedAndTheLayerDragsTheCaption) {
+    ManagerWatch watch(server->Display());
+    ASSERT_TRUE(watch.Opened());
+    watch.PoseAsManager({"_NET_WM_STATE", "_NET_WM_STATE_MODAL", "_NET_WM_STATE_SKIP_TASKBAR"});
+
+    HWND view = Make({0, 0, 1024, 768}, kBlue, WS_EX_TOPMOST);  // a fullscreen view
+    x11->Sync();
+    EXPECT_EQ(Property(view, "_NET_WM_STATE").find("_NET_WM_STATE_"), std::string::npos);
+    SetWindowPos(view, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    x11->Sync();
+    SetWindowPos(view, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    x11->Sync();
+    EXPECT_TRUE(watch.Asked("_NET_WM_STATE").empty()) << "asked for a state the manager does not offer";
+    DestroyWindow(view);
+
+    HWND w = Make({100, 100, 400, 400}, kRed);
+    GiveCaption(w);
+    x11->Sync();
+    ASSERT_EQ(Pointer(*server, "mousedown", 150, 110), 0);
+    // The layer moves the window with each step of the pointer once its thread has seen the press.
+    int step = 0;
+    bool followed = false;
+    RECT r{};
+    EXPECT_TRUE(PumpUntil([&] {
+        if (followed) return true;  // asked once more as the wait ends
+        step ^= 1;
+        server->Run({"xdotool", "mousemove", std::to_string(250 + step), "160"});
+        x11->Sync();
+        return followed = GetWindowRect(w, &r) && r.left == 200 + step && r.top == 150;
+    })) << "at "
+        << r.left << "," << r.top;
+    ASSERT_EQ(Pointer(*server, "mouseup", 250 + step, 160), 0);
+    x11->Sync();
+    EXPECT_TRUE(watch.Asked("_NET_WM_MOVERESIZE").empty());
 }
 
 }  // namespace
