@@ -195,7 +195,6 @@ void X11Mirror::Focus(HWND active) {
     if (x.role != X11Role::kPopup) {
         role_.SetPlacement(xid, x.rect);
         role_.SetTitle(xid, x.title);
-        role_.SetStates(xid, X11States{}, x.states, false);
     }
     return xid;
 }
@@ -237,7 +236,10 @@ void X11Mirror::Apply(Mirrored& m, const Wanted& x) {
             m.transientFor = transientFor;
         }
         if (!(m.states == x.states)) {
-            role_.SetStates(m.xid, m.states, x.states, managerRuns_ && m.everMapped);
+            // A window the manager has (shown or iconified) is its to change; a withdrawn one's property
+            // is ours again, and is written when it is mapped.
+            if (!managerRuns_ || m.mapped || m.iconified)
+                role_.SetStates(m.xid, m.states, x.states, managerRuns_);
             m.states = x.states;
         }
     }
@@ -273,7 +275,9 @@ void X11Mirror::ApplyMapping(Mirrored& m, const Wanted& x) {
 
 void X11Mirror::Map(Mirrored& m, int initialState) {
     if (m.role != X11Role::kPopup) {
-        // The manager reads the state the window is to start in when it takes the window over.
+        // The manager reads the states and the state the window is to start in when it takes the window
+        // over; it removed the states when it last gave the window up.
+        role_.SetStates(m.xid, X11States{}, m.states, false);
         XWMHints hints{};
         hints.flags = InputHint | StateHint;
         hints.input = True;
@@ -283,7 +287,6 @@ void X11Mirror::Map(Mirrored& m, int initialState) {
     XMapWindow(display_, m.xid);
     m.mapped = initialState == NormalState;
     m.iconified = initialState == IconicState;
-    m.everMapped = true;
 }
 
 // `order` is ours, topmost first. It is applied when the display has our windows in another order, or when a

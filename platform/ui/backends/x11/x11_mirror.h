@@ -63,7 +63,6 @@ private:
         RECT rect{};
         bool mapped = false;     // viewable as far as we asked
         bool iconified = false;  // handed to the manager to iconify
-        bool everMapped = false;
         std::wstring title;
         ::Window transientFor = 0;
         X11States states;

@@ -47,9 +47,10 @@ public:
     void SetTransientFor(::Window xid, ::Window owner);
     // Where the layer put the window and that the user cannot resize it.
     void SetPlacement(::Window xid, const RECT& rect);
-    // Before the window is first mapped the property says it; after that the manager is asked, as it owns
-    // the property from then on (with no manager the property is written, for what reads it). Staying
-    // above others and covering the screen are asked only of a manager that offers them.
+    // While the manager has the window (`managed`) it is asked, as it owns the property then; otherwise,
+    // before the window is mapped, the property says it (and with no manager the property is written, for
+    // what reads it). Staying above others and covering the screen are asked only of a manager that offers
+    // them.
     void SetStates(::Window xid, const X11States& was, const X11States& now, bool managed);
     // Answers a ping from the manager: the program still takes its messages.
     void AnswerPing(const XClientMessageEvent& ping);

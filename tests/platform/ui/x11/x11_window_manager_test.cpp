@@ -249,6 +249,20 @@ TEST_F(X11WindowManagerTest, TheLayerFollowsTheManagersFocusIconifyingAndClose) 
     EXPECT_TRUE(PumpUntil([&] { return !IsWindow(w); })) << "the manager's close did not reach the window";
 }
 
+TEST_F(X11WindowManagerTest, AWindowShownAgainKeepsItsStates) {
+    HWND main = Make({100, 100, 400, 400}, kRed);
+    HWND owned = Make({150, 150, 350, 300}, kBlue, WS_EX_TOPMOST, main);
+    ASSERT_TRUE(PumpUntil([&] { return Managed(owned); }));
+    // Hidden, the window is withdrawn, and the manager forgets its states.
+    ShowWindow(owned, SW_HIDE);
+    ASSERT_TRUE(PumpUntil([&] { return !Managed(owned); }));
+    ShowWindow(owned, SW_SHOW);
+    ASSERT_TRUE(PumpUntil([&] { return Managed(owned); }));
+    const std::string states = Property(owned, "_NET_WM_STATE");
+    EXPECT_NE(states.find("_NET_WM_STATE_ABOVE"), std::string::npos) << states;
+    EXPECT_NE(states.find("_NET_WM_STATE_SKIP_TASKBAR"), std::string::npos) << states;
+}
+
 TEST_F(X11WindowManagerTest, AFullscreenViewAsksTheManagerForTheWholeScreen) {
     HWND view = Make({0, 0, 1024, 768}, kBlue, WS_EX_TOPMOST);
     ASSERT_TRUE(PumpUntil([&] { return Managed(view); }));
