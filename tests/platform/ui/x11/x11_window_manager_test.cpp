@@ -9,9 +9,13 @@
 #include "platform/ui/focus.h"
 #include "tests/platform/ui/x11/x11_fixture.h"
 #include "tests/support/openbox_start.h"
+#include "tests/support/window_ids.h"
 
 namespace kestrova::uitest {
 namespace {
+
+using testing::WindowIdOf;
+using testing::WindowIdsIn;
 
 constexpr uint32_t kRed = 0xFF0000;
 constexpr uint32_t kBlue = 0x0000FF;
@@ -141,34 +145,50 @@ protected:
     }
 
     bool Managed(HWND hwnd) const {
-        return Tool({"xprop", "-root", "_NET_CLIENT_LIST"}).find(Id(hwnd)) != std::string::npos;
+        const std::vector<unsigned long> ids = WindowIdsIn(Tool({"xprop", "-root", "_NET_CLIENT_LIST"}));
+        return std::find(ids.begin(), ids.end(), x11->XWindowOf(hwnd)) != ids.end();
     }
     // Whether `lower` lies below `upper` in the manager's stacking of its windows (bottom to top).
-    bool Beneath(const std::string& lower, const std::string& upper) const {
-        const std::string stacking = Tool({"xprop", "-root", "_NET_CLIENT_LIST_STACKING"});
-        const size_t a = stacking.find(lower), b = stacking.find(upper);
-        return a != std::string::npos && b != std::string::npos && a < b;
+    bool Beneath(unsigned long lower, unsigned long upper) const {
+        const std::vector<unsigned long> ids =
+            WindowIdsIn(Tool({"xprop", "-root", "_NET_CLIENT_LIST_STACKING"}));
+        const auto a = std::find(ids.begin(), ids.end(), lower), b = std::find(ids.begin(), ids.end(), upper);
+        return a != ids.end() && b != ids.end() && a < b;
     }
-    // Another program's managed window (one that takes the keyboard), mapped over the given place; its id as
-    // the manager lists it.
-    std::string OtherProgram(int x, int y) {
+    static std::string Hex(unsigned long id) {
+        std::ostringstream hex;
+        hex << "0x" << std::hex << id;
+        return hex.str();
+    }
+    // Another program's managed window (one that takes the keyboard), mapped over the given place.
+    unsigned long OtherProgram(int x, int y) {
         const std::string title = "other-" + std::to_string(++others_);
         EXPECT_TRUE(
             server->Launch({"xmessage", "-title", title, "-geometry",
                             "200x200+" + std::to_string(x) + "+" + std::to_string(y), "another program"}));
-        std::string id;
+        unsigned long id = 0;
         EXPECT_TRUE(PumpUntil(
             [&] {
                 std::istringstream lines(Tool({"wmctrl", "-l"}));
                 for (std::string line; std::getline(lines, line);)
-                    if (line.ends_with(title)) id = line.substr(0, line.find(' '));
-                return !id.empty();
+                    if (line.ends_with(title)) id = WindowIdOf(line);
+                return id != 0;
             },
             kStartPatience));
-        // wmctrl writes ids with leading zeros, xprop without.
-        std::ostringstream hex;
-        hex << "0x" << std::hex << std::stoul(id.empty() ? "0" : id, nullptr, 16);
-        return hex.str();
+        return id;
+    }
+    // Returns once the backend has answered what the display reported so far and the manager has carried out
+    // what the backend asked: a change the manager then makes to another program's window `other` (it takes
+    // its requests in order) has shown.
+    void ManagerCaughtUp(unsigned long other) {
+        x11->Sync();
+        x11->Sync();  // answers what the display reported during the first pass
+        auto shaded = [&] {
+            return Tool({"xprop", "-id", Hex(other), "_NET_WM_STATE"}).find("_NET_WM_STATE_SHADED") != std::string::npos;
+        };
+        const bool was = shaded();
+        ASSERT_EQ(server->Run({"wmctrl", "-i", "-r", Hex(other), "-b", "toggle,shaded"}), 0);
+        ASSERT_TRUE(PumpUntil([&] { return shaded() != was; }));
     }
 
     int others_ = 0;
@@ -192,7 +212,8 @@ TEST_F(X11WindowManagerTest, WindowsHaveTheRolesTheShellWouldGiveThem) {
     EXPECT_NE(Property(main, "_NET_WM_WINDOW_TYPE").find("_NET_WM_WINDOW_TYPE_NORMAL"), std::string::npos);
     EXPECT_EQ(Property(main, "_NET_WM_STATE").find("SKIP_TASKBAR"), std::string::npos);
 
-    EXPECT_NE(Property(owned, "WM_TRANSIENT_FOR").find(Id(main)), std::string::npos);
+    EXPECT_EQ(WindowIdsIn(Property(owned, "WM_TRANSIENT_FOR")),
+              std::vector<unsigned long>{x11->XWindowOf(main)});
     EXPECT_NE(Property(owned, "_NET_WM_WINDOW_TYPE").find("_NET_WM_WINDOW_TYPE_DIALOG"), std::string::npos);
     EXPECT_TRUE(PumpUntil([&] {
         const std::string states = Property(owned, "_NET_WM_STATE");
@@ -216,15 +237,15 @@ TEST_F(X11WindowManagerTest, AnotherProgramRaisedOverAWindowStaysAboveUnlessTheW
     ASSERT_TRUE(PumpUntil([&] { return Managed(plain) && Managed(topmost); }));
     EXPECT_NE(Property(topmost, "_NET_WM_STATE").find("_NET_WM_STATE_ABOVE"), std::string::npos);
 
-    const std::string overPlain = OtherProgram(150, 150), overTopmost = OtherProgram(550, 150);
+    const unsigned long overPlain = OtherProgram(150, 150), overTopmost = OtherProgram(550, 150);
     // The user brings each to the front, as a click on it or its taskbar entry does.
-    for (const std::string& other : {overTopmost, overPlain})
-        ASSERT_EQ(server->Run({"wmctrl", "-i", "-a", other}), 0);
-    EXPECT_TRUE(PumpUntil([&] { return Beneath(Id(plain), overPlain); }))
-        << "the other program is not on top";
-    PumpUntil([] { return false; });  // the backend has had its chance to push the other one down
-    EXPECT_TRUE(Beneath(Id(plain), overPlain));
-    EXPECT_TRUE(Beneath(overTopmost, Id(topmost))) << "the topmost window went under the other program";
+    for (unsigned long other : {overTopmost, overPlain})
+        ASSERT_EQ(server->Run({"wmctrl", "-i", "-a", Hex(other)}), 0);
+    const unsigned long plainId = x11->XWindowOf(plain), topmostId = x11->XWindowOf(topmost);
+    EXPECT_TRUE(PumpUntil([&] { return Beneath(plainId, overPlain); })) << "the other program is not on top";
+    ManagerCaughtUp(overPlain);  // the backend has had its chance to push the other one down
+    EXPECT_TRUE(Beneath(plainId, overPlain));
+    EXPECT_TRUE(Beneath(overTopmost, topmostId)) << "the topmost window went under the other program";
 }
 
 TEST_F(X11WindowManagerTest, TheLayerFollowsTheManagersFocusIconifyingAndClose) {
