@@ -74,6 +74,41 @@ TEST_F(StartupTest, ACloseRequestEndsTheModalLoopsAndThenClosesTheMainWindow) {
     EXPECT_EQ(trayMessages.back(), DWORD(NIM_DELETE));  // through its own shutdown
 }
 
+TEST_F(StartupTest, ARestartThatGaveUpBeforeTheCloseBeganLeavesTheProgramRunningAndItSaysSo) {
+    OpenMainWindow(WindowStart::kHidden);
+    InstanceRequests requests;
+    std::unique_ptr<InstanceChannel> channel;
+    ASSERT_TRUE(BecomeTheRunningInstance(requests, channel));
+    requests.Attach(main);
+    LoopSteps steps;
+    std::wstring told;
+    // Both come before this thread gets to the close, as when it was busy for the whole of the wait.
+    steps.Then([&] {
+        EXPECT_TRUE(InstanceChannel::Send(InstanceRequest::kClose));
+        EXPECT_TRUE(InstanceChannel::Send(InstanceRequest::kKeepRunning)) << "the close was taken back";
+    });
+    steps.Then([&] {
+        told = AnswerMessageBox(0);
+        EXPECT_TRUE(IsWindowVisible(main));
+        PostMessageW(main, WM_CLOSE, 0, 0);  // the user closes it, later
+    });
+    EXPECT_EQ(RunMessageLoop(requests), 0);
+    EXPECT_EQ(told, kKeptRunningMessage);
+}
+
+TEST_F(StartupTest, ARestartThatGivesUpOnceTheShutdownBeganIsToldSo) {
+    OpenMainWindow();
+    InstanceRequests requests;
+    std::unique_ptr<InstanceChannel> channel;
+    ASSERT_TRUE(BecomeTheRunningInstance(requests, channel));
+    requests.Attach(main);
+    ASSERT_TRUE(InstanceChannel::Send(InstanceRequest::kClose));
+    EXPECT_EQ(RunMessageLoop(requests), 0);
+    EXPECT_FALSE(IsWindow(main));
+    EXPECT_FALSE(InstanceChannel::Send(InstanceRequest::kKeepRunning))
+        << "the restart would give up on a close";
+}
+
 TEST_F(StartupTest, RequestsThatComeBeforeTheMainWindowAreActedOnOnceItIsThere) {
     InstanceRequests requests;
     requests.Take(InstanceRequest::kShow);
