@@ -5,8 +5,9 @@
 // Each window has the role the shell would give it (x11_window_role.h). With no window manager the backend
 // places, stacks and focuses every window itself, as the layer has them. With one, the manager stacks and
 // focuses the managed windows by its rules (a program's window raised over ours stays above it), the
-// backend asks it to raise and focus the window the layer activates, and the layer follows the manager's
-// focus, iconifying and closing; the override-redirect popups the backend keeps above everything.
+// backend asks it to raise and focus the window the layer activates (and, where it offers to, to move a
+// window dragged by its caption), and the layer follows the manager's focus, moves, iconifying and closing;
+// the override-redirect popups the backend keeps above everything.
 
 #include <deque>
 #include <map>

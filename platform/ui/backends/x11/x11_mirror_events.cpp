@@ -117,7 +117,7 @@ bool X11Mirror::OnFocusIn(HWND hwnd, const Mirrored& m) {
 
 void X11Mirror::HandDragToManager(HWND hwnd, POINT grab) {
     auto it = windows_.find(hwnd);
-    // Gone or hidden since: the layer's drag ends with the button's release as it would.
+    // Gone or hidden since: nothing moves, and the drag ends with the button's release.
     if (it == windows_.end() || !it->second.mapped) return;
     // The press gave the window the pointer's grab; the manager cannot take the pointer while it holds it.
     XUngrabPointer(display_, CurrentTime);
