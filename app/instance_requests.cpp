@@ -43,7 +43,9 @@ void InstanceRequests::PostShowLocked() {
 
 void InstanceRequests::PostCloseLocked() {
     // The quit wakes the outermost loop and ends any modal loop inside it on the way there.
-    if (mainWindow_ != nullptr) PostThreadMessageW(mainThread_, WM_QUIT, WPARAM(kCloseRequestQuit), 0);
+    if (mainWindow_ == nullptr) return;
+    PostThreadMessageW(mainThread_, WM_QUIT, WPARAM(kCloseRequestQuit), 0);
+    closeQuitOnItsWay_ = true;
 }
 
 bool InstanceRequests::CloseIfAsked() {
@@ -69,13 +71,18 @@ void InstanceRequests::TellIfKeptRunning() {
     HWND window = nullptr;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (!keptRunning_ || mainWindow_ == nullptr) return;
+        if (!keptRunning_ || closeQuitOnItsWay_ || mainWindow_ == nullptr) return;
         keptRunning_ = false;
         window = mainWindow_;
     }
     if (!IsWindow(window)) return;
     PostMessageW(window, kTrayIconMessage, 0, WM_LBUTTONDOWN);  // shown and raised, as a show request has it
     ShowMessageEx(window, kKeptRunningMessage, kMessageOkStyle, kMessageInformation, 1);
+}
+
+void InstanceRequests::CloseQuitArrived() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    closeQuitOnItsWay_ = false;
 }
 
 int RunMessageLoop(InstanceRequests& requests) {
@@ -90,6 +97,7 @@ int RunMessageLoop(InstanceRequests& requests) {
         // The quit of a close request only woke this loop: the main window's own shutdown, or nothing when
         // the close was taken back, follows.
         if (msg.wParam != WPARAM(kCloseRequestQuit)) return int(msg.wParam);
+        requests.CloseQuitArrived();
         requests.CloseIfAsked();
         requests.TellIfKeptRunning();
     }

@@ -43,8 +43,11 @@ public:
     // the quit ended it: closes the main window when a close was asked for. True when it did.
     bool CloseIfAsked();
     // User-interface thread, from the outermost message loop: shows the main window and says that the
-    // program keeps running, when a restart gave up before the close began.
+    // program keeps running, when a restart gave up before the close began and the quit that the close
+    // posted has arrived (the box would end with it otherwise).
     void TellIfKeptRunning();
+    // User-interface thread: the outermost message loop got the quit of a close request.
+    void CloseQuitArrived();
 
 private:
     void PostShowLocked();
@@ -57,6 +60,7 @@ private:
     bool closeAsked_ = false;
     bool closing_ = false;      // the main window's shutdown has begun: a close can no longer be taken back
     bool keptRunning_ = false;  // a restart gave up, and the user has not been told yet
+    bool closeQuitOnItsWay_ = false;  // posted, and not yet at the outermost loop
 };
 
 // The user-interface thread's outermost message loop: dispatches every message of the thread until the

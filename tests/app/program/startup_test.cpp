@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "app/instance_requests.h"
 #include "app/own_windows.h"
 #include "app/program_pages.h"
@@ -94,6 +97,38 @@ TEST_F(StartupTest, ARestartThatGaveUpBeforeTheCloseBeganLeavesTheProgramRunning
     });
     EXPECT_EQ(RunMessageLoop(requests), 0);
     EXPECT_EQ(told, kKeptRunningMessage);
+}
+
+TEST_F(StartupTest, ARestartThatGivesUpAsksTheRunningInstanceToKeepRunning) {
+    OpenMainWindow(WindowStart::kHidden);
+    InstanceRequests running;
+    std::unique_ptr<InstanceChannel> runningChannel;
+    ASSERT_TRUE(BecomeTheRunningInstance(running, runningChannel));
+    running.Attach(main);
+
+    // The running instance's thread is this one, busy with the restart for the whole of its wait; the wait
+    // runs on the test clock, which moves whenever this thread sleeps or waits on it.
+    std::atomic<bool> restartEnded{false};
+    std::thread time([&] {
+        while (!restartEnded)
+            if (clock.WaitForWaiters(1, 20)) clock.Advance(1000);
+    });
+    InstanceRequests restart;
+    std::unique_ptr<InstanceChannel> restartChannel;
+    LoopSteps steps;
+    steps.Then([&] { AnswerMessageBox(kMessageYesId); });
+    EXPECT_FALSE(BecomeTheRunningInstance(restart, restartChannel));
+    restartEnded = true;
+    time.join();
+    EXPECT_EQ(restartChannel, nullptr);
+
+    std::wstring told;
+    steps.Then([&] {
+        told = AnswerMessageBox(0);
+        PostMessageW(main, WM_CLOSE, 0, 0);
+    });
+    EXPECT_EQ(RunMessageLoop(running), 0);
+    EXPECT_EQ(told, kKeptRunningMessage) << "the running instance was not asked to keep running";
 }
 
 TEST_F(StartupTest, ARestartThatGivesUpOnceTheShutdownBeganIsToldSo) {
