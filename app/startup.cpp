@@ -25,9 +25,9 @@
 #include "app/windows/settings_window.h"
 #include "app/windows/stream_window.h"
 #include "engine/recording_filters.h"
-#include "platform/net/tcp_socket.h"
 #include "net/alarm_mailer.h"
 #include "platform/base/debug.h"
+#include "platform/net/tcp_socket.h"
 #include "platform/shell/keep_awake.h"
 #include "platform/ui/backend.h"
 #include "platform/ui/backends/x11/x11_backend.h"
@@ -113,7 +113,7 @@ BOOL RegisterWindowClasses() {
 }
 
 bool BecomeTheRunningInstance(InstanceRequests& requests, std::unique_ptr<InstanceChannel>& channel) {
-    const auto handler = [&requests](InstanceRequest request) { requests.Take(request); };
+    const auto handler = [&requests](InstanceRequest request) { return requests.Take(request); };
     switch (InstanceChannel::Claim(handler, channel)) {
         case ClaimResult::kClaimed:
             return true;
@@ -130,6 +130,11 @@ bool BecomeTheRunningInstance(InstanceRequests& requests, std::unique_ptr<Instan
     }
     InstanceChannel::Send(InstanceRequest::kClose);
     if (InstanceChannel::ClaimWhenFree(handler, kRestartWaitMs, channel) != ClaimResult::kTaken) return true;
+    // Not closed in time: the running instance keeps running and says so, unless its shutdown has begun
+    // (it refuses, or has stopped listening), which is then worth waiting for.
+    if (!InstanceChannel::Send(InstanceRequest::kKeepRunning) &&
+        InstanceChannel::ClaimWhenFree(handler, kShutdownWaitMs, channel) != ClaimResult::kTaken)
+        return true;
     ShowMessageEx(nullptr, kStillRunningMessage, kMessageOkStyle, kMessageError, 1);
     return false;
 }

@@ -24,8 +24,10 @@ inline constexpr wchar_t kFiltersMissingMessage[] =
     L"The DLL files necessary to record video and audio files were not found or not installed on your "
     L"system.\n \nTry reinstalling the program to fix this problem.";
 
-// How long a restart waits for the running instance to save and close.
+// How long a restart waits for the running instance to save and close; and, when it did not close in that
+// time but its shutdown had begun, how much longer it waits for that shutdown to end.
 inline constexpr uint32_t kRestartWaitMs = 15000;
+inline constexpr uint32_t kShutdownWaitMs = 60000;
 
 // Runs the program; 0, or 1 when the X display it was to show its windows on cannot be used.
 int WinMain(int argc, const char* const* argv);
@@ -36,8 +38,10 @@ BOOL RegisterWindowClasses();
 
 // Makes this start the one running instance. When another runs, asks whether to restart: No shows the
 // running instance's window; Yes asks it to close (through its own shutdown, so that it saves) and waits for
-// it, telling the user when it does not go. True when this start goes on (also unguarded, when the runtime
-// folder cannot be used); requests of later starts then reach `requests`, which must outlive `channel`.
+// it. When it does not go in time, it is asked to keep running (it then says so itself), or, its shutdown
+// having begun, waited for longer; the user is told when it still runs. True when this start goes on (also
+// unguarded, when the runtime folder cannot be used); requests of later starts then reach `requests`, which
+// must outlive `channel`.
 bool BecomeTheRunningInstance(InstanceRequests& requests, std::unique_ptr<InstanceChannel>& channel);
 
 // The first start on this machine (or for this user, when the machine-wide key cannot be opened) opens the

@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+#include <utility>
 
 #include "platform/base/clock.h"
 #include "platform/base/debug.h"
@@ -25,8 +27,15 @@ constexpr int kReplyTimeoutSeconds = 5;
 constexpr int kRequestTimeoutSeconds = 2;
 constexpr uint32_t kRetryMs = 50;
 
-const char* Word(InstanceRequest request) {
-    return request == InstanceRequest::kShow ? "show\n" : "close\n";
+// The requests as they travel, one line each.
+constexpr std::pair<InstanceRequest, const char*> kWords[] = {{InstanceRequest::kShow, "show"},
+                                                              {InstanceRequest::kClose, "close"},
+                                                              {InstanceRequest::kKeepRunning, "stay"}};
+
+std::string Word(InstanceRequest request) {
+    for (const auto& [known, word] : kWords)
+        if (known == request) return std::string(word) + "\n";
+    return {};
 }
 
 // The folder must be ours alone: whoever can write into it could answer in our place.
@@ -58,8 +67,9 @@ void SetTimeout(int fd, int seconds) {
     setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
 }
 
-bool WriteAll(int fd, const char* text) {
-    size_t left = std::strlen(text);
+bool WriteAll(int fd, std::string_view line) {
+    const char* text = line.data();
+    size_t left = line.size();
     while (left > 0) {
         ssize_t n = send(fd, text, left, MSG_NOSIGNAL);
         if (n < 0 && errno == EINTR) continue;
@@ -169,16 +179,12 @@ void InstanceChannel::Serve(int connection) {
     if (getsockopt(connection, SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0 || peer.uid != getuid()) return;
     SetTimeout(connection, kRequestTimeoutSeconds);
     const std::string line = ReadLine(connection);
-    InstanceRequest request;
-    if (line == "show") {
-        request = InstanceRequest::kShow;
-    } else if (line == "close") {
-        request = InstanceRequest::kClose;
-    } else {
+    for (const auto& [request, word] : kWords) {
+        if (line != word) continue;
+        const bool done = !onRequest_ || onRequest_(request);
+        WriteAll(connection, done ? "ok\n" : "no\n");
         return;
     }
-    if (onRequest_) onRequest_(request);
-    WriteAll(connection, "ok\n");
 }
 
 InstanceChannel::~InstanceChannel() {

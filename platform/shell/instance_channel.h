@@ -2,7 +2,7 @@
 // One running instance per user. The running instance holds a lock in the user's runtime folder and listens
 // on a local socket beside it; a later start finds the lock taken and hands its request to the running one
 // through the socket: show its window, or close itself (through its own shutdown, so that it saves its
-// state).
+// state), or, from a restart that gave up waiting for that close, keep running after all.
 
 #include <functional>
 #include <memory>
@@ -12,7 +12,11 @@
 
 namespace kestrova {
 
-enum class InstanceRequest { kShow, kClose };
+enum class InstanceRequest {
+    kShow,
+    kClose,
+    kKeepRunning,  // the restart that asked for a close stopped waiting for it
+};
 
 enum class ClaimResult {
     kClaimed,  // this process is the running instance
@@ -25,7 +29,9 @@ std::wstring RuntimeFolder();
 
 class InstanceChannel {
 public:
-    using Handler = std::function<void(InstanceRequest)>;
+    // True when the instance does as asked; false refuses the request (a close already under way cannot
+    // be taken back), and the sender learns it.
+    using Handler = std::function<bool(InstanceRequest)>;
 
     // Stops listening and gives up the lock.
     ~InstanceChannel();
@@ -39,7 +45,7 @@ public:
     // start that has asked the running one to close.
     static ClaimResult ClaimWhenFree(Handler onRequest, uint32_t timeoutMs,
                                      std::unique_ptr<InstanceChannel>& channel);
-    // From a later start: hands `request` to the running instance; false when none took it.
+    // From a later start: hands `request` to the running instance; false when none took it or it refused.
     static bool Send(InstanceRequest request);
 
 private:

@@ -27,6 +27,16 @@ public:
     virtual void SurfaceChanged(HWND root, const RECT& area) = 0;
     // The program moved the pointer to the screen point. Called with the table locked.
     virtual void PointerWarped(POINT screen) = 0;
+    // The user began dragging the top-level window `root` by its caption with the left button down at the
+    // screen point `grab`. True when the display moves the window from here (a window manager's own move:
+    // the layer learns where it went as from any move the display makes, and the drag ends when the button
+    // is let go); false when the layer is to move it with the pointer. Called with the table locked, so it
+    // must not wait.
+    virtual bool TakeCaptionDrag(HWND root, POINT grab) {
+        (void)root;
+        (void)grab;
+        return false;
+    }
     // What copy and paste go through while this backend is the installed one; the default (no functions)
     // keeps the clipboard in the process. The hook may outlive the backend and then does nothing.
     virtual ClipboardHook Clipboard() { return {}; }

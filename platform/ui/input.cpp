@@ -114,6 +114,7 @@ void InjectMouseMove(POINT screen) {
         d.cursorPos = screen;
         moving = d.moving;
         to = POINT{screen.x - d.moveGrab.x, screen.y - d.moveGrab.y};
+        if (moving && d.moveTaken) return;
         if (!moving) {
             Window* target = d.capture ? FindWindowLocked(d.capture) : HitTestLocked(screen);
             if (!target) return;
@@ -215,6 +216,7 @@ void BeginCaptionDrag(HWND hwnd, POINT grab) {
     if (!w || !(d.buttons & MK_LBUTTON)) return;
     d.moving = w->handle;
     d.moveGrab = POINT{grab.x - w->rect.left, grab.y - w->rect.top};
+    d.moveTaken = BackendLocked().TakeCaptionDrag(w->handle, grab);
 }
 
 }  // namespace kestrova::ui

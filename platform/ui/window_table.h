@@ -81,9 +81,12 @@ struct Desktop {
     UINT lastPressMessage = 0;
     uint64_t lastPressMs = 0;
     POINT lastPressPos;
-    // A top-level window being dragged by its caption, and where it was grabbed (window coordinates).
+    // A top-level window being dragged by its caption, and where it was grabbed (window coordinates). When
+    // the backend took the drag, the display moves the window and the layer only waits for the button's
+    // release.
     HWND moving = nullptr;
     POINT moveGrab;
+    bool moveTaken = false;
 };
 
 using TableLock = std::unique_lock<std::recursive_mutex>;

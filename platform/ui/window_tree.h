@@ -28,7 +28,8 @@ void RaiseLocked(Window* w);
 void AddTopLevelLocked(Window* w);
 
 // Starts dragging the top-level window of `hwnd` with the pointer, grabbed at the screen point `grab`, while
-// the left button stays down. Call with the table unlocked.
+// the left button stays down; or hands the drag to the backend when its display moves windows itself. Call
+// with the table unlocked.
 void BeginCaptionDrag(HWND hwnd, POINT grab);
 
 // Adds `area` (client coordinates; null for the whole client area) to the window's update region and, unless

@@ -3,21 +3,21 @@
 // the session's end close it through its own shutdown, and its icon finds a panel that starts later.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <sstream>
-#include <thread>
 
 #include "tests/e2e/desktop.h"
 #include "tests/e2e/program_session.h"
 #include "tests/e2e/virtual_display.h"
 #include "tests/e2e/window_manager.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/wait_until.h"
+#include "tests/support/window_ids.h"
 
 namespace kestrova::e2e {
 namespace {
@@ -29,20 +29,12 @@ constexpr Point kHideButton{436, 9};
 constexpr Point kSettingsButton{398, 416};
 constexpr int kSettingsWidth = 540, kSettingsHeight = 388;
 
-bool Wait(const std::function<bool()>& condition, std::chrono::milliseconds limit = 30s) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(100ms);
-    }
-    return true;
-}
+using testing::WaitUntil;
+using testing::WindowIdOf;
+using testing::WindowIdsIn;
 
-// When the file was last written, or 0 when there is none.
-time_t WrittenAt(const std::string& path) {
-    struct stat s {};
-    return stat(path.c_str(), &s) == 0 ? s.st_mtime : 0;
-}
+// The files the program saves when it closes, in its settings folder.
+constexpr const char* kSavedFiles[] = {"DevList.db", "Settings.ini"};
 
 class ManagedDesktopTest : public ::testing::Test {
 protected:
@@ -88,17 +80,10 @@ protected:
         std::istringstream lines(Tool({"wmctrl", "-lx"}));
         for (std::string line; std::getline(lines, line);) {
             const std::string id = line.substr(0, line.find(' '));
-            if (line.find("kestrova.Kestrova") != std::string::npos && Number(id) != Number(except))
+            if (line.find("kestrova.Kestrova") != std::string::npos && WindowIdOf(id) != WindowIdOf(except))
                 ids.push_back(id);
         }
         return ids;
-    }
-    // Tools spell window ids with and without leading zeros.
-    static unsigned long Number(const std::string& id) { return std::stoul(id, nullptr, 16); }
-    static std::string IdAsListed(const std::string& id) {
-        std::ostringstream hex;
-        hex << "0x" << std::hex << Number(id);
-        return hex.str();
     }
     // The program's notification-area icon, a window named by its tip, sits inside the panel (deeper than a
     // top-level window's frame) once the panel took it in.
@@ -116,12 +101,26 @@ protected:
         return Property(id, "WM_STATE").find("Iconic") != std::string::npos;
     }
 
-    void ExpectClosedSaved(time_t after) {
+    // Puts the saved files' times an hour back and returns that time: a file found newer afterwards was
+    // written since (the times of whole seconds could not tell a write from one a moment before).
+    std::filesystem::file_time_type AgeSavedFiles() const {
+        const auto aged = std::filesystem::file_time_type::clock::now() - 1h;
+        for (const char* name : kSavedFiles) {
+            std::error_code absent;  // a file not written yet stays so
+            std::filesystem::last_write_time(session_->SettingsFolder() + name, aged, absent);
+        }
+        return aged;
+    }
+    void ExpectClosedSaved(std::filesystem::file_time_type aged) {
         const std::optional<int> code = session_->Process().WaitForExit(30s);
         ASSERT_TRUE(code.has_value()) << "the program did not end";
         EXPECT_EQ(*code, 0) << session_->Log();
-        EXPECT_GE(WrittenAt(session_->SettingsFolder() + "DevList.db"), after);
-        EXPECT_GE(WrittenAt(session_->SettingsFolder() + "Settings.ini"), after);
+        for (const char* name : kSavedFiles) {
+            std::error_code absent;
+            const auto written = std::filesystem::last_write_time(session_->SettingsFolder() + name, absent);
+            EXPECT_FALSE(absent) << name << " was never written";
+            EXPECT_GT(written, aged) << name << " was not saved on closing";
+        }
     }
 
     TempFolder logs_;
@@ -134,7 +133,7 @@ protected:
 TEST_F(ManagedDesktopTest, TheMainWindowIsOnTheTaskbarItsPropertyWindowsAreNotAndTheManagerClosesIt) {
     ASSERT_TRUE(manager_->StartPanel()) << "tint2 did not start";
     ASSERT_TRUE(session_->Start()) << session_->Log();
-    ASSERT_TRUE(Wait([&] { return !ClientLine(kTitle).empty(); })) << Tool({"wmctrl", "-lx"});
+    ASSERT_TRUE(WaitUntil([&] { return !ClientLine(kTitle).empty(); })) << Tool({"wmctrl", "-lx"});
     EXPECT_NE(ClientLine(kTitle).find("kestrova.Kestrova"), std::string::npos) << ClientLine(kTitle);
     const std::string main = ClientId(kTitle);
     EXPECT_NE(Property(main, "_NET_WM_WINDOW_TYPE").find("_NET_WM_WINDOW_TYPE_NORMAL"), std::string::npos);
@@ -150,10 +149,12 @@ TEST_F(ManagedDesktopTest, TheMainWindowIsOnTheTaskbarItsPropertyWindowsAreNotAn
     desktop_->Click(session_->MainWindow().At(kSettingsButton));
     ASSERT_TRUE(desktop_->WaitForWindow(kSettingsWidth, kSettingsHeight));
     std::vector<std::string> dialogs;
-    ASSERT_TRUE(Wait([&] { return (dialogs = OtherClients(main)).size() == 1; })) << Tool({"wmctrl", "-lx"});
+    ASSERT_TRUE(WaitUntil([&] { return (dialogs = OtherClients(main)).size() == 1; }))
+        << Tool({"wmctrl", "-lx"});
     const std::string dialog = dialogs[0];
     const std::string transient = Property(dialog, "WM_TRANSIENT_FOR");
-    EXPECT_NE(transient.find(IdAsListed(main)), std::string::npos) << transient << " (" << main << ")";
+    EXPECT_EQ(WindowIdsIn(transient), std::vector<unsigned long>{WindowIdOf(main)})
+        << transient << " (" << main << ")";
     EXPECT_NE(Property(dialog, "_NET_WM_WINDOW_TYPE").find("_NET_WM_WINDOW_TYPE_DIALOG"), std::string::npos);
     const std::string states = Property(dialog, "_NET_WM_STATE");
     EXPECT_NE(states.find("_NET_WM_STATE_SKIP_TASKBAR"), std::string::npos) << states;
@@ -165,26 +166,27 @@ TEST_F(ManagedDesktopTest, TheMainWindowIsOnTheTaskbarItsPropertyWindowsAreNotAn
     ASSERT_TRUE(desktop_->WaitUntilGone(kSettingsWidth, kSettingsHeight));
     EXPECT_FALSE(session_->Process().ExitCode().has_value()) << "the main window closed under its dialog";
 
-    const time_t before = time(nullptr);
+    const auto aged = AgeSavedFiles();
     ASSERT_EQ(RunTool({"wmctrl", "-c", kTitle}, display_->Name()), 0);
-    ExpectClosedSaved(before);
+    ExpectClosedSaved(aged);
 }
 
 TEST_F(ManagedDesktopTest, AnotherProgramRaisedOverItStaysAboveAndAnotherWorkspaceHidesIt) {
     ASSERT_TRUE(session_->Start()) << session_->Log();
-    ASSERT_TRUE(Wait([&] { return !ClientLine(kTitle).empty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !ClientLine(kTitle).empty(); }));
     const std::string main = ClientId(kTitle);
     const ScreenWindow& window = session_->MainWindow();
     ChildProcess clock({"xclock", "-geometry",
                         "200x200+" + std::to_string(window.x + 50) + "+" + std::to_string(window.y + 50)},
                        {{"DISPLAY", display_->Name()}}, logs_.native() + "xclock.log");
-    ASSERT_TRUE(Wait([&] { return !ClientLine("xclock").empty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !ClientLine("xclock").empty(); }));
     const std::string clockId = ClientId("xclock");
     // The newest window is on top and stays there: Kestrova's no longer floats above every program.
-    ASSERT_TRUE(Wait([&] {
-        const std::string stacking = Stacking();
-        const size_t ours = stacking.find(IdAsListed(main)), theirs = stacking.find(IdAsListed(clockId));
-        return ours != std::string::npos && theirs != std::string::npos && theirs > ours;
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::vector<unsigned long> stacking = WindowIdsIn(Stacking());
+        const auto ours = std::find(stacking.begin(), stacking.end(), WindowIdOf(main));
+        const auto theirs = std::find(stacking.begin(), stacking.end(), WindowIdOf(clockId));
+        return ours != stacking.end() && theirs != stacking.end() && theirs > ours;
     })) << Stacking();
     EXPECT_FALSE(Iconic(main));
 
@@ -197,28 +199,28 @@ TEST_F(ManagedDesktopTest, AnotherProgramRaisedOverItStaysAboveAndAnotherWorkspa
 
 TEST_F(ManagedDesktopTest, WithoutAPanelHideMinimisesAndAPanelStartedLaterGetsTheIcon) {
     ASSERT_TRUE(session_->Start()) << session_->Log();
-    ASSERT_TRUE(Wait([&] { return !ClientLine(kTitle).empty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !ClientLine(kTitle).empty(); }));
     const std::string main = ClientId(kTitle);
     desktop_->Click(session_->MainWindow().At(kHideButton));
-    EXPECT_TRUE(Wait([&] { return Iconic(main); })) << "Hide with no notification area left no way back";
+    EXPECT_TRUE(WaitUntil([&] { return Iconic(main); })) << "Hide with no notification area left no way back";
     EXPECT_FALSE(ClientLine(kTitle).empty()) << "still listed, for the taskbar to restore";
 
     // The manager restoring it (as a taskbar button does) brings it back in the program too.
     ASSERT_EQ(RunTool({"wmctrl", "-i", "-a", main}, display_->Name()), 0);
-    EXPECT_TRUE(Wait([&] { return !Iconic(main); }));
+    EXPECT_TRUE(WaitUntil([&] { return !Iconic(main); }));
     EXPECT_TRUE(desktop_->WaitForWindow(ProgramSession::kMainWidth, ProgramSession::kMainHeight));
 
     EXPECT_FALSE(IconDocked());
     ASSERT_TRUE(manager_->StartPanel()) << "tint2 did not start";
-    EXPECT_TRUE(Wait([&] { return IconDocked(); })) << Tool({"xwininfo", "-root", "-tree"});
+    EXPECT_TRUE(WaitUntil([&] { return IconDocked(); })) << Tool({"xwininfo", "-root", "-tree"});
 }
 
 TEST_F(ManagedDesktopTest, TheEndOfTheXServerClosesTheProgramThroughItsShutdown) {
     ASSERT_TRUE(session_->Start()) << session_->Log();
-    const time_t before = time(nullptr);
+    const auto aged = AgeSavedFiles();
     manager_.reset();
     display_.reset();  // the session is over: the server goes with everything on it
-    ExpectClosedSaved(before);
+    ExpectClosedSaved(aged);
 }
 
 TEST(UnusableDisplay, TheProgramSaysSoAndEndsWithOne) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "app/instance_requests.h"
 #include "app/own_windows.h"
 #include "app/program_pages.h"
@@ -72,6 +75,73 @@ TEST_F(StartupTest, ACloseRequestEndsTheModalLoopsAndThenClosesTheMainWindow) {
     EXPECT_TRUE(OwnWindowsOfClass(toolkit::kMessageExClassName).empty());
     EXPECT_FALSE(IsWindow(main));
     EXPECT_EQ(trayMessages.back(), DWORD(NIM_DELETE));  // through its own shutdown
+}
+
+TEST_F(StartupTest, ARestartThatGaveUpBeforeTheCloseBeganLeavesTheProgramRunningAndItSaysSo) {
+    OpenMainWindow(WindowStart::kHidden);
+    InstanceRequests requests;
+    std::unique_ptr<InstanceChannel> channel;
+    ASSERT_TRUE(BecomeTheRunningInstance(requests, channel));
+    requests.Attach(main);
+    LoopSteps steps;
+    std::wstring told;
+    // Both come before this thread gets to the close, as when it was busy for the whole of the wait.
+    steps.Then([&] {
+        EXPECT_TRUE(InstanceChannel::Send(InstanceRequest::kClose));
+        EXPECT_TRUE(InstanceChannel::Send(InstanceRequest::kKeepRunning)) << "the close was taken back";
+    });
+    steps.Then([&] {
+        told = AnswerMessageBox(0);
+        EXPECT_TRUE(IsWindowVisible(main));
+        PostMessageW(main, WM_CLOSE, 0, 0);  // the user closes it, later
+    });
+    EXPECT_EQ(RunMessageLoop(requests), 0);
+    EXPECT_EQ(told, kKeptRunningMessage);
+}
+
+TEST_F(StartupTest, ARestartThatGivesUpAsksTheRunningInstanceToKeepRunning) {
+    OpenMainWindow(WindowStart::kHidden);
+    InstanceRequests running;
+    std::unique_ptr<InstanceChannel> runningChannel;
+    ASSERT_TRUE(BecomeTheRunningInstance(running, runningChannel));
+    running.Attach(main);
+
+    // The running instance's thread is this one, busy with the restart for the whole of its wait; the wait
+    // runs on the test clock, which moves whenever this thread sleeps or waits on it.
+    std::atomic<bool> restartEnded{false};
+    std::thread time([&] {
+        while (!restartEnded)
+            if (clock.WaitForWaiters(1, 20)) clock.Advance(1000);
+    });
+    InstanceRequests restart;
+    std::unique_ptr<InstanceChannel> restartChannel;
+    LoopSteps steps;
+    steps.Then([&] { AnswerMessageBox(kMessageYesId); });
+    EXPECT_FALSE(BecomeTheRunningInstance(restart, restartChannel));
+    restartEnded = true;
+    time.join();
+    EXPECT_EQ(restartChannel, nullptr);
+
+    std::wstring told;
+    steps.Then([&] {
+        told = AnswerMessageBox(0);
+        PostMessageW(main, WM_CLOSE, 0, 0);
+    });
+    EXPECT_EQ(RunMessageLoop(running), 0);
+    EXPECT_EQ(told, kKeptRunningMessage) << "the running instance was not asked to keep running";
+}
+
+TEST_F(StartupTest, ARestartThatGivesUpOnceTheShutdownBeganIsToldSo) {
+    OpenMainWindow();
+    InstanceRequests requests;
+    std::unique_ptr<InstanceChannel> channel;
+    ASSERT_TRUE(BecomeTheRunningInstance(requests, channel));
+    requests.Attach(main);
+    ASSERT_TRUE(InstanceChannel::Send(InstanceRequest::kClose));
+    EXPECT_EQ(RunMessageLoop(requests), 0);
+    EXPECT_FALSE(IsWindow(main));
+    EXPECT_FALSE(InstanceChannel::Send(InstanceRequest::kKeepRunning))
+        << "the restart would give up on a close";
 }
 
 TEST_F(StartupTest, RequestsThatComeBeforeTheMainWindowAreActedOnOnceItIsThere) {

@@ -30,6 +30,7 @@ public:
             std::lock_guard<std::mutex> g(mutex_);
             seen_.push_back(r);
             cv_.notify_all();
+            return true;
         };
     }
     std::vector<InstanceRequest> Seen() {

@@ -11,11 +11,13 @@ X11Atoms::X11Atoms(Display* display) {
                            "WM_STATE",
                            "UTF8_STRING",
                            "_MOTIF_WM_HINTS",
+                           "_NET_SUPPORTED",
                            "_NET_SUPPORTING_WM_CHECK",
                            "_NET_WM_NAME",
                            "_NET_WM_PID",
                            "_NET_WM_ICON",
                            "_NET_WM_PING",
+                           "_NET_WM_MOVERESIZE",
                            "_NET_WM_WINDOW_TYPE",
                            "_NET_WM_WINDOW_TYPE_NORMAL",
                            "_NET_WM_WINDOW_TYPE_DIALOG",
@@ -27,10 +29,11 @@ X11Atoms::X11Atoms(Display* display) {
                            "_NET_WM_STATE_SKIP_TASKBAR",
                            "_NET_WM_STATE_SKIP_PAGER"};
     Atom* atoms[] = {
-        &wmProtocols,          &wmDeleteWindow, &wmState,         &utf8String,       &motifWmHints,
-        &netSupportingWmCheck, &netWmName,      &netWmPid,        &netWmIcon,        &netWmPing,
-        &netWmWindowType,      &typeNormal,     &typeDialog,      &typePopupMenu,    &netWmState,
-        &stateModal,           &stateAbove,     &stateFullscreen, &stateSkipTaskbar, &stateSkipPager};
+        &wmProtocols,      &wmDeleteWindow,       &wmState,         &utf8String, &motifWmHints,
+        &netSupported,     &netSupportingWmCheck, &netWmName,       &netWmPid,   &netWmIcon,
+        &netWmPing,        &netWmMoveresize,      &netWmWindowType, &typeNormal, &typeDialog,
+        &typePopupMenu,    &netWmState,           &stateModal,      &stateAbove, &stateFullscreen,
+        &stateSkipTaskbar, &stateSkipPager};
     static_assert(std::size(names) == std::size(atoms));
     Atom interned[std::size(names)];
     XInternAtoms(display, const_cast<char**>(names), int(std::size(names)), False, interned);

@@ -11,7 +11,7 @@ struct X11Atoms {
 
     Atom wmProtocols, wmDeleteWindow, wmState;
     Atom utf8String, motifWmHints;
-    Atom netSupportingWmCheck, netWmName, netWmPid, netWmIcon, netWmPing;
+    Atom netSupported, netSupportingWmCheck, netWmName, netWmPid, netWmIcon, netWmPing, netWmMoveresize;
     Atom netWmWindowType, typeNormal, typeDialog, typePopupMenu;
     Atom netWmState, stateModal, stateAbove, stateFullscreen, stateSkipTaskbar, stateSkipPager;
 };

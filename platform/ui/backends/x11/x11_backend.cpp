@@ -10,6 +10,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
 
 #include "platform/base/debug.h"
@@ -43,6 +44,7 @@ struct X11Backend::State {
     bool reconcile = false;
     std::map<HWND, Region> damage;
     std::optional<POINT> warp;
+    std::optional<std::pair<HWND, POINT>> drag;  // a caption drag to hand to the manager, and its grab
     uint64_t syncAsked = 0;
     uint64_t syncDone = 0;
     std::optional<std::wstring> copied;  // the text to take the clipboard with
@@ -50,6 +52,7 @@ struct X11Backend::State {
     uint64_t pasteDone = 0;
     std::wstring pasted;            // the answer to the pastes asked up to pasteDone
     std::map<HWND, ::Window> xids;  // the mirror's windows as of its last pass, for XWindowOf
+    std::set<HWND> managerMoves;    // those the manager would move with the pointer, as of that pass
 };
 
 namespace {
@@ -116,6 +119,17 @@ void SyncModifiers(unsigned state) {
     }
 }
 
+// A button the layer has down that the X server says is up: its release went elsewhere (to the window
+// manager, which held the pointer while it moved a window for the layer).
+void ReleaseMissedButtons(unsigned state) {
+    const std::pair<MouseButton, std::pair<int, unsigned>> buttons[] = {
+        {MouseButton::Left, {VK_LBUTTON, Button1Mask}},
+        {MouseButton::Middle, {VK_MBUTTON, Button2Mask}},
+        {MouseButton::Right, {VK_RBUTTON, Button3Mask}}};
+    for (const auto& [button, key] : buttons)
+        if ((GetKeyState(key.first) & 0x8000) && !(state & key.second)) InjectMouseButton(button, false);
+}
+
 std::optional<MouseButton> ButtonOf(unsigned button) {
     switch (button) {
         case Button1:
@@ -146,6 +160,7 @@ bool HandleEvent(X11Backend::State& s, XEvent& e) {
             // Only where the pointer ended up matters.
             XEvent later;
             while (XCheckTypedEvent(s.display, MotionNotify, &later)) e = later;
+            ReleaseMissedButtons(e.xmotion.state);
             MovePointer(POINT{e.xmotion.x_root, e.xmotion.y_root});
             return false;
         }
@@ -161,6 +176,7 @@ bool HandleEvent(X11Backend::State& s, XEvent& e) {
             }
             if (auto button = ButtonOf(e.xbutton.button)) {
                 SyncModifiers(e.xbutton.state);
+                ReleaseMissedButtons(e.xbutton.state);
                 MovePointer(POINT{e.xbutton.x_root, e.xbutton.y_root});
                 InjectMouseButton(*button, e.type == ButtonPress);
             }
@@ -195,9 +211,14 @@ bool HandleEvent(X11Backend::State& s, XEvent& e) {
         case MapNotify:
             s.mirror->HandleManagerEvent(e);
             return true;
+        case ReparentNotify:
+            s.mirror->HandleManagerEvent(e);
+            return false;
         case ConfigureNotify:
-        case CirculateNotify:
+            s.mirror->HandleManagerEvent(e);
             // Another program may have raised a window above one of ours that must stay on top.
+            return true;
+        case CirculateNotify:
             return true;
     }
     return false;
@@ -228,6 +249,7 @@ void Run(X11Backend::State& s) {
         bool reconcile;
         std::map<HWND, Region> damage;
         std::optional<POINT> warp;
+        std::optional<std::pair<HWND, POINT>> drag;
         uint64_t syncAsked;
         std::optional<std::wstring> copied;
         uint64_t pasteAsked;
@@ -239,6 +261,7 @@ void Run(X11Backend::State& s) {
             damage.swap(s.damage);
             warp = s.warp;
             s.warp.reset();
+            drag.swap(s.drag);
             syncAsked = s.syncAsked;
             copied.swap(s.copied);
             pasteAsked = s.pasteAsked;
@@ -248,7 +271,9 @@ void Run(X11Backend::State& s) {
             s.mirror->Reconcile();
             std::lock_guard<std::mutex> g(s.mutex);
             s.xids = s.mirror->XWindows();
+            s.managerMoves = s.mirror->WindowsTheManagerMoves();
         }
+        if (drag) s.mirror->HandDragToManager(drag->first, drag->second);
         if (warp) XWarpPointer(s.display, None, DefaultRootWindow(s.display), 0, 0, 0, 0, warp->x, warp->y);
         for (auto& [hwnd, area] : damage) s.mirror->Paint(hwnd, area.Bounds());
         // The copy goes first: a paste asked after it gets its text.
@@ -372,6 +397,14 @@ void X11Backend::PointerWarped(POINT screen) {
     std::lock_guard<std::mutex> g(state_->mutex);
     state_->warp = screen;
     Wake(*state_);
+}
+
+bool X11Backend::TakeCaptionDrag(HWND root, POINT grab) {
+    std::lock_guard<std::mutex> g(state_->mutex);
+    if (state_->stop || !state_->managerMoves.count(root)) return false;
+    state_->drag.emplace(root, grab);
+    Wake(*state_);
+    return true;
 }
 
 void X11Backend::Sync() {

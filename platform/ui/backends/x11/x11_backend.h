@@ -36,6 +36,9 @@ public:
     void DesktopChanged() override;
     void SurfaceChanged(HWND root, const RECT& area) override;
     void PointerWarped(POINT screen) override;
+    // Taken when a window manager that offers to move windows with the pointer (_NET_WM_MOVERESIZE) manages
+    // the window: the backend gives up the pointer and asks the manager.
+    bool TakeCaptionDrag(HWND root, POINT grab) override;
     // The display's CLIPBOARD selection: a copy makes the program its owner, a paste reads the owner's text
     // (nothing when the owner does not answer within a second).
     ClipboardHook Clipboard() override;

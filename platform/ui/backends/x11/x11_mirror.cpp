@@ -31,6 +31,11 @@ namespace {
 constexpr long kEvents = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
                          KeyPressMask | KeyReleaseMask | StructureNotifyMask | FocusChangeMask;
 
+// How many of the window's moves not yet reported back are told apart from the manager's. A busy manager
+// answers a drag's moves dozens behind; a manager that changes every move asked never reports them, and
+// the list stays this short.
+constexpr size_t kMovesRemembered = 256;
+
 // X has no windows of no size: such a window is kept at 1 x 1 and not shown.
 unsigned Extent(long length) {
     return unsigned(std::max(length, 1L));
@@ -123,6 +128,7 @@ void X11Mirror::Reconcile() {
         cursorHidden = d.cursorCount < 0;
     }
     managerRuns_ = role_.ManagerRuns();
+    managerMoves_ = managerRuns_ && role_.Supports(atoms_.netWmMoveresize);
 
     std::set<HWND> present;
     for (const Wanted& x : wanted) present.insert(x.hwnd);
@@ -189,13 +195,17 @@ void X11Mirror::Focus(HWND active) {
     if (x.role != X11Role::kPopup) {
         role_.SetPlacement(xid, x.rect);
         role_.SetTitle(xid, x.title);
-        role_.SetStates(xid, X11States{}, x.states, false);
     }
     return xid;
 }
 
 void X11Mirror::Apply(Mirrored& m, const Wanted& x) {
     if (!SameRect(m.rect, x.rect)) {
+        if (x.rect.left != m.rect.left || x.rect.top != m.rect.top) {
+            m.movesAsked.push_back(POINT{x.rect.left, x.rect.top});
+            // A manager that changed a request reports its own position instead; the oldest are let go.
+            if (m.movesAsked.size() > kMovesRemembered) m.movesAsked.pop_front();
+        }
         XMoveResizeWindow(display_, m.xid, x.rect.left, x.rect.top, Extent(x.rect.right - x.rect.left),
                           Extent(x.rect.bottom - x.rect.top));
         if (m.role != X11Role::kPopup) role_.SetPlacement(m.xid, x.rect);
@@ -226,7 +236,10 @@ void X11Mirror::Apply(Mirrored& m, const Wanted& x) {
             m.transientFor = transientFor;
         }
         if (!(m.states == x.states)) {
-            role_.SetStates(m.xid, m.states, x.states, managerRuns_ && m.everMapped);
+            // A window the manager has (shown or iconified) is its to change; a withdrawn one's property
+            // is ours again, and is written when it is mapped.
+            if (!managerRuns_ || m.mapped || m.iconified)
+                role_.SetStates(m.xid, m.states, x.states, managerRuns_);
             m.states = x.states;
         }
     }
@@ -262,7 +275,9 @@ void X11Mirror::ApplyMapping(Mirrored& m, const Wanted& x) {
 
 void X11Mirror::Map(Mirrored& m, int initialState) {
     if (m.role != X11Role::kPopup) {
-        // The manager reads the state the window is to start in when it takes the window over.
+        // The manager reads the states and the state the window is to start in when it takes the window
+        // over; it removed the states when it last gave the window up.
+        role_.SetStates(m.xid, X11States{}, m.states, false);
         XWMHints hints{};
         hints.flags = InputHint | StateHint;
         hints.input = True;
@@ -272,7 +287,6 @@ void X11Mirror::Map(Mirrored& m, int initialState) {
     XMapWindow(display_, m.xid);
     m.mapped = initialState == NormalState;
     m.iconified = initialState == IconicState;
-    m.everMapped = true;
 }
 
 // `order` is ours, topmost first. It is applied when the display has our windows in another order, or when a
@@ -356,6 +370,14 @@ void X11Mirror::Paint(HWND root, const RECT& area) {
 void X11Mirror::PaintExposed(::Window xid, const RECT& area) {
     for (auto& [hwnd, m] : windows_)
         if (m.xid == xid) return Paint(hwnd, area);
+}
+
+std::set<HWND> X11Mirror::WindowsTheManagerMoves() const {
+    std::set<HWND> moved;
+    if (!managerMoves_) return moved;
+    for (const auto& [hwnd, m] : windows_)
+        if (m.mapped && m.role != X11Role::kPopup) moved.insert(hwnd);
+    return moved;
 }
 
 std::map<HWND, ::Window> X11Mirror::XWindows() const {

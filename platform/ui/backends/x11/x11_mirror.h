@@ -5,11 +5,14 @@
 // Each window has the role the shell would give it (x11_window_role.h). With no window manager the backend
 // places, stacks and focuses every window itself, as the layer has them. With one, the manager stacks and
 // focuses the managed windows by its rules (a program's window raised over ours stays above it), the
-// backend asks it to raise and focus the window the layer activates, and the layer follows the manager's
-// focus, iconifying and closing; the override-redirect popups the backend keeps above everything.
+// backend asks it to raise and focus the window the layer activates (and, where it offers to, to move a
+// window dragged by its caption), and the layer follows the manager's focus, moves, iconifying and closing;
+// the override-redirect popups the backend keeps above everything.
 
+#include <deque>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "platform/ui/backends/x11/x11_atoms.h"
@@ -38,12 +41,18 @@ public:
     void PaintExposed(::Window xid, const RECT& area);
 
     // What the window manager did or asks (x11_mirror_events.cpp): a close, a ping, the focus, iconifying
-    // and restoring. Calls into the layer with the table unlocked. True when the display may need bringing
-    // in line with the desktop again.
+    // and restoring, a move. Calls into the layer with the table unlocked. True when the display may need
+    // bringing in line with the desktop again.
     bool HandleManagerEvent(const XEvent& e);
     // After the events at hand: when the manager gave the focus to another program's window (or its own),
     // the layer's active window is deactivated.
     void FollowFocus();
+
+    // The shown managed windows, when the manager offers to move windows with the pointer.
+    std::set<HWND> WindowsTheManagerMoves() const;
+    // Gives up the pointer and asks the manager to move the window with it from `grab`
+    // (x11_mirror_events.cpp).
+    void HandDragToManager(HWND hwnd, POINT grab);
 
     std::map<HWND, ::Window> XWindows() const;
     bool IsOurs(::Window xid) const;
@@ -55,11 +64,14 @@ private:
         RECT rect{};
         bool mapped = false;     // viewable as far as we asked
         bool iconified = false;  // handed to the manager to iconify
-        bool everMapped = false;
         std::wstring title;
         ::Window transientFor = 0;
         X11States states;
         std::optional<Region> shape;
+        // The positions we moved the window to that the display has not reported back yet, oldest first: a
+        // report of one of them is our own move, not the manager's.
+        std::deque<POINT> movesAsked;
+        bool reparented = false;  // into a frame of the manager's
     };
     struct Wanted;
 
@@ -75,6 +87,7 @@ private:
     bool OnMapped(HWND hwnd, Mirrored& m);
     bool OnUnmapped(HWND hwnd, Mirrored& m);
     bool OnFocusIn(HWND hwnd, const Mirrored& m);
+    bool OnConfigured(HWND hwnd, Mirrored& m, const XConfigureEvent& c);
     int WmStateOf(::Window xid);
     bool OfThisProcess(::Window xid);
     ::Window CurrentFocus();
@@ -86,7 +99,8 @@ private:
     GC gc_;
     std::map<HWND, Mirrored> windows_;
     bool managerRuns_ = false;
-    bool focusLeft_ = false;  // a FocusOut came that FollowFocus has not looked at yet
+    bool managerMoves_ = false;  // it offers _NET_WM_MOVERESIZE
+    bool focusLeft_ = false;     // a FocusOut came that FollowFocus has not looked at yet
     HWND focused_ = nullptr;
     Cursor cursor_ = 0;
     Cursor blank_ = 0;

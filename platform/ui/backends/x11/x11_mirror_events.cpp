@@ -1,5 +1,6 @@
 // What the window manager does to our windows, brought back into the layer: its close button or menu, its
-// pings, the focus it gives and takes, and iconifying and restoring through the taskbar.
+// pings, the focus it gives and takes, and iconifying and restoring through the taskbar; and the caption
+// drags handed to it.
 
 #include <unistd.h>
 
@@ -23,6 +24,15 @@ bool X11Mirror::HandleManagerEvent(const XEvent& e) {
             if (hwnd && IsWindowEnabled(hwnd)) PostMessageW(hwnd, WM_CLOSE, 0, 0);
         }
         return false;
+    }
+    if (e.type == ReparentNotify) {
+        if (HWND hwnd = HwndOf(e.xreparent.window)) windows_[hwnd].reparented = e.xreparent.parent != root_;
+        return false;
+    }
+    if (e.type == ConfigureNotify) {
+        // The window's own notice (the root's copy of a real one carries the same news).
+        HWND hwnd = e.xconfigure.event == e.xconfigure.window ? HwndOf(e.xconfigure.window) : nullptr;
+        return hwnd && OnConfigured(hwnd, windows_[hwnd], e.xconfigure);
     }
     if (e.type != MapNotify && e.type != UnmapNotify && e.type != FocusIn && e.type != FocusOut) return false;
     HWND hwnd = HwndOf(e.xany.window);
@@ -65,6 +75,28 @@ bool X11Mirror::OnUnmapped(HWND hwnd, Mirrored& m) {
     return true;
 }
 
+// The manager moved the window (placing it, the user's Alt+drag or a caption drag handed to it, a pager):
+// the layer's rectangle follows, as the window's own move would, so that what it places from the window
+// (owned windows, menus, tooltips) goes where the window is.
+bool X11Mirror::OnConfigured(HWND hwnd, Mirrored& m, const XConfigureEvent& c) {
+    // A manager's own notice gives the position on the screen; a real one gives it only while the window
+    // lies on the root, and inside the manager's frame gives where it lies in the frame.
+    if (!managerRuns_ || m.role == X11Role::kPopup || (!c.send_event && m.reparented)) return false;
+    const POINT at{c.x, c.y};
+    auto asked = std::find_if(m.movesAsked.begin(), m.movesAsked.end(),
+                              [&](const POINT& p) { return p.x == at.x && p.y == at.y; });
+    if (asked != m.movesAsked.end()) {
+        m.movesAsked.erase(m.movesAsked.begin(), asked + 1);
+        return false;
+    }
+    if (at.x == m.rect.left && at.y == m.rect.top) return false;
+    const int width = m.rect.right - m.rect.left, height = m.rect.bottom - m.rect.top;
+    // Mirrored where the layer is about to have it, so that the pass that follows asks the display nothing.
+    m.rect = RECT{at.x, at.y, at.x + width, at.y + height};
+    SetWindowPos(hwnd, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return true;
+}
+
 bool X11Mirror::OnFocusIn(HWND hwnd, const Mirrored& m) {
     // With no manager the focus goes only where the backend puts it, after the layer's activation. With one,
     // a focus that has moved on since the event is not followed: the event is stale.
@@ -81,6 +113,15 @@ bool X11Mirror::OnFocusIn(HWND hwnd, const Mirrored& m) {
     focused_ = hwnd;
     Activate(hwnd, WA_ACTIVE);
     return true;
+}
+
+void X11Mirror::HandDragToManager(HWND hwnd, POINT grab) {
+    auto it = windows_.find(hwnd);
+    // Gone or hidden since: nothing moves, and the drag ends with the button's release.
+    if (it == windows_.end() || !it->second.mapped) return;
+    // The press gave the window the pointer's grab; the manager cannot take the pointer while it holds it.
+    XUngrabPointer(display_, CurrentTime);
+    role_.AskToMove(it->second.xid, grab);
 }
 
 ::Window X11Mirror::CurrentFocus() {

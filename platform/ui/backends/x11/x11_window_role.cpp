@@ -21,6 +21,11 @@ constexpr long kStateRemove = 0;
 constexpr long kStateAdd = 1;
 // Said by a normal program, not a pager.
 constexpr long kSourceApplication = 1;
+// A _NET_WM_MOVERESIZE that moves the window, and the pointer button that drives it.
+constexpr long kMoveResizeMove = 8;
+constexpr long kLeftButton = 1;
+// More than any manager lists of the hints it supports.
+constexpr long kMostWords = 1024;
 
 constexpr char kClass[] = "kestrova\0Kestrova";
 
@@ -31,18 +36,26 @@ void SetCardinals(Display* d, ::Window xid, Atom property, Atom type, const std:
 
 }  // namespace
 
-std::optional<unsigned long> ReadWordProperty(Display* display, ::Window xid, Atom property, Atom type) {
+std::vector<unsigned long> ReadWordsProperty(Display* display, ::Window xid, Atom property, Atom type) {
     Atom actualType;
     int format;
     unsigned long count, left;
     unsigned char* data = nullptr;
-    std::optional<unsigned long> word;
-    if (XGetWindowProperty(display, xid, property, 0, 1, False, type, &actualType, &format, &count, &left,
-                           &data) == Success &&
-        data && count >= 1 && format == 32)
-        word = *reinterpret_cast<unsigned long*>(data);  // Xlib hands 32-bit items over as longs
+    std::vector<unsigned long> words;
+    if (XGetWindowProperty(display, xid, property, 0, kMostWords, False, type, &actualType, &format, &count,
+                           &left, &data) == Success &&
+        data && format == 32) {
+        const auto* items = reinterpret_cast<const unsigned long*>(data);  // Xlib hands 32-bit items as longs
+        words.assign(items, items + count);
+    }
     if (data) XFree(data);
-    return word;
+    return words;
+}
+
+std::optional<unsigned long> ReadWordProperty(Display* display, ::Window xid, Atom property, Atom type) {
+    const std::vector<unsigned long> words = ReadWordsProperty(display, xid, property, type);
+    if (words.empty()) return std::nullopt;
+    return words.front();
 }
 
 void X11WindowRole::Describe(::Window xid, X11Role role, const Surface* icon) {
@@ -105,7 +118,16 @@ void X11WindowRole::SetPlacement(::Window xid, const RECT& rect) {
     XSetWMNormalHints(display_, xid, &hints);
 }
 
-void X11WindowRole::SetStates(::Window xid, const X11States& was, const X11States& now, bool managed) {
+X11States X11WindowRole::Offered(X11States states) const {
+    if (checkWindow_ == 0) return states;  // no manager: the property is only there to be read
+    states.above = states.above && Supports(atoms_.stateAbove);
+    states.fullscreen = states.fullscreen && Supports(atoms_.stateFullscreen);
+    return states;
+}
+
+void X11WindowRole::SetStates(::Window xid, const X11States& wasWanted, const X11States& nowWanted,
+                              bool managed) {
+    const X11States was = Offered(wasWanted), now = Offered(nowWanted);
     if (!managed) {
         std::vector<long> states;
         if (now.modal) states.push_back(long(atoms_.stateModal));
@@ -147,14 +169,41 @@ void X11WindowRole::AnswerPing(const XClientMessageEvent& ping) {
     XSendEvent(display_, e.xclient.window, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
 }
 
+void X11WindowRole::AskToMove(::Window xid, POINT grab) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = xid;
+    e.xclient.message_type = atoms_.netWmMoveresize;
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = grab.x;
+    e.xclient.data.l[1] = grab.y;
+    e.xclient.data.l[2] = kMoveResizeMove;
+    e.xclient.data.l[3] = kLeftButton;
+    e.xclient.data.l[4] = kSourceApplication;
+    XSendEvent(display_, DefaultRootWindow(display_), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &e);
+}
+
 bool X11WindowRole::ManagerRuns() {
     // The manager's check window names itself in the same property; a stale one left by a manager that
     // ended does not.
     auto checkWindowOf = [&](::Window w) {
         return ReadWordProperty(display_, w, atoms_.netSupportingWmCheck, XA_WINDOW).value_or(0);
     };
-    const ::Window check = checkWindowOf(DefaultRootWindow(display_));
-    return check != 0 && checkWindowOf(check) == check;
+    const ::Window root = DefaultRootWindow(display_);
+    const ::Window check = checkWindowOf(root);
+    if (check == 0 || checkWindowOf(check) != check) {
+        checkWindow_ = 0;
+        supported_.clear();
+        return false;
+    }
+    if (check != checkWindow_) {
+        checkWindow_ = check;
+        const std::vector<unsigned long> hints =
+            ReadWordsProperty(display_, root, atoms_.netSupported, XA_ATOM);
+        supported_ = std::set<Atom>(hints.begin(), hints.end());
+    }
+    return true;
 }
 
 }  // namespace kestrova::ui
