@@ -27,7 +27,10 @@ ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" UBS
   build_and_test build-asan -DCMAKE_BUILD_TYPE=Debug -DKESTROVA_SANITIZE=ON -DKESTROVA_BENCH=OFF
 
 echo "== ThreadSanitizer"
-TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/tsan.supp" \
+# Some tests fork themselves to play a program that dies (the keep-awake holder must end with it); the child
+# starts a thread while a reaper thread of an earlier test may still be finishing in the parent, which the
+# sanitizer would otherwise end the child for.
+TSAN_OPTIONS="halt_on_error=1 die_after_fork=0 suppressions=$PWD/tests/tsan.supp" \
   build_and_test build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTROVA_TSAN=ON -DKESTROVA_BENCH=OFF
 
 echo "== fuzz targets"
