@@ -161,6 +161,22 @@ TEST_F(LostCameraTest, ASilentCameraComesBackWithFramesLevelsAndTheWebSnapshot) 
     device->Stop();
 }
 
+TEST_F(LostCameraTest, ASnapshotThatCannotBeRemovedIsLogged) {
+    // A folder where the snapshot belongs can be neither replaced nor removed.
+    std::filesystem::create_directories(Snapshot() / "held");
+    camera.SetFrames({SolidJpeg({10, 20, 30})});
+    camera.SetAfterFrames(FakeCamera::AfterFrames::kClose);
+    InitFor(camera);
+    device->SetWebIndex(3);
+    ASSERT_EQ(device->Start(), 1);
+    ASSERT_TRUE(clock.AwaitPauses(1));
+    const std::vector<std::string> lines = log.LinesWith("not removed");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("error: web snapshot: 127.0.0.1:"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("Server/3.jpg not removed"), std::string::npos) << lines[0];
+    EXPECT_EQ(device->GetState(kStatePowered), 1);
+}
+
 TEST_F(LostCameraTest, StopDuringAPauseReturnsAtOnce) {
     camera.SetFrames({SolidJpeg({10, 20, 30})});
     camera.SetAfterFrames(FakeCamera::AfterFrames::kClose);
