@@ -339,6 +339,9 @@ protected:
     // quality 70 to "<storage>Server/<webIndex>.jpg", replacing the old file in one step. The first failure
     // after a success is logged, not every one of a failing disk's once a second.
     void WriteWebSnapshot(int webIndex);
+    // Removes the web snapshot of a capture that lost its picture, so the web page shows none rather than an
+    // old one as live; a failure is logged.
+    void RemoveWebSnapshot();
     // Logs a failed web snapshot unless the one before failed too; a success ends the run of failures.
     void ReportWebSnapshot(FrameSave result, std::wstring_view path, std::string_view reason = {});
 

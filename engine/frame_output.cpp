@@ -31,6 +31,14 @@ std::unique_ptr<imaging::Bitmap> FrameBitmap(const imaging::BitmapInfoHeader& he
     return imaging::Bitmap::FromFrame(header, frame.data());
 }
 
+// Where the web server finds the snapshot of the device with `webIndex`.
+std::wstring ServerFolder(const std::wstring& storage) {
+    return storage + L"Server/";
+}
+std::wstring WebSnapshotPath(const std::wstring& storage, int webIndex) {
+    return ServerFolder(storage) + std::to_wstring(webIndex) + L".jpg";
+}
+
 }  // namespace
 
 std::string_view FrameSaveFailure(FrameSave result) {
@@ -124,8 +132,8 @@ int Device::CopyFrame(uint8_t* buffer, int size, imaging::BitmapInfo* header) {
 
 void Device::WriteWebSnapshot(int webIndex) {
     const std::wstring storage = GetStorageFolder();
-    const std::wstring server = storage + L"Server/";
-    const std::wstring path = server + std::to_wstring(webIndex) + L".jpg";
+    const std::wstring server = ServerFolder(storage);
+    const std::wstring path = WebSnapshotPath(storage, webIndex);
     int encoder = 0;
     if (!GetEncoderClsid(kJpegMime, &encoder)) return ReportWebSnapshot(FrameSave::kNoEncoder, path);
     // The web server reads these files while the next ones are made: encode in memory, then replace the file
@@ -144,6 +152,17 @@ void Device::WriteWebSnapshot(int webIndex) {
     if (!CreateFolder(storage) || !CreateFolder(server) || !WriteFileAtomic(path, jpeg.data(), jpeg.size()))
         return ReportWebSnapshot(FrameSave::kNotWritten, path, SystemErrorText(errno));
     ReportWebSnapshot(FrameSave::kSaved, path);
+}
+
+void Device::RemoveWebSnapshot() {
+    const int webIndex = GetWebIndex();
+    if (webIndex <= 0) return;
+    const std::wstring path = WebSnapshotPath(GetStorageFolder(), webIndex);
+    if (RemoveFile(path)) return;
+    const int error = errno;
+    if (error == ENOENT) return;  // never written, or removed at an earlier loss
+    LogError(kSnapshotComponent, NameForLog() + ": " + ToUtf8(path) + " not removed (" +
+                                     SystemErrorText(error) + "); the web page shows an old picture");
 }
 
 void Device::ReportWebSnapshot(FrameSave result, std::wstring_view path, std::string_view reason) {

@@ -4,6 +4,11 @@
 // (cropped to the frame size, flipped as the option says, privacy cells black when it is decoded, which is
 // when the frame is read or at once while the device is shown). Brightness, contrast and pan/tilt are requests
 // of their own.
+//
+// A camera that has streamed since the device was powered and then closes its stream, falls silent or sends
+// a malformed part is lost, not gone: the device stays powered without a frame and the reader asks for the
+// stream again after growing pauses until it comes back or the device is stopped. One that never streamed
+// ends the reader, so that wrong settings show at once as a device that is not powered.
 
 #include <cstdint>
 #include <string>
@@ -65,16 +70,24 @@ private:
     // What one run of the reader works with, copied when it starts.
     struct ReaderRun;
     enum class StreamReply { kStreaming, kRefused, kFailed };
+    // Why a stream that was found stopped giving parts.
+    enum class StreamEnd { kStopped, kClosed, kSilent, kMalformed };
 
     CameraConnection CopyConnection();
     void RestoreConnectionDefaults();
     int StartPtzCommand(int command, int32_t durationMs);
 
     void RunReader(StopFlag& stop);
+    // The camera's request sequence: the redirect probe, the frame-size request and the families in order;
+    // true with run.stream open on the first family that streams.
+    bool FindStream(ReaderRun& run, const StopFlag& stop);
+    // After a lost stream: no frame meanwhile, then FindStream again after each pause until it streams (true)
+    // or the reader is stopped (false).
+    bool RegainStream(ReaderRun& run, StreamEnd end, StopFlag& stop);
     bool ProbeRedirect(ReaderRun& run, const StopFlag& stop);
     bool RequestFrameSize(ReaderRun& run);
     StreamReply RequestStream(ReaderRun& run, int family, const StopFlag& stop);
-    void ReadFrames(ReaderRun& run, StopFlag& stop);
+    StreamEnd ReadFrames(ReaderRun& run, StopFlag& stop);
     void TakeJpeg(ReaderRun& run, MjpegStreamParser& parser, const uint8_t* jpeg, size_t size);
 
     // Connection lock.

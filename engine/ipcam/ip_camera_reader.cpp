@@ -1,5 +1,6 @@
 // The reader thread of the IP camera: it finds the camera's stream, then hands each JPEG part that can make a
-// frame to the device, which decodes it when the frame is read, until it is stopped or the stream ends.
+// frame to the device, which decodes it when the frame is read, until it is stopped. A stream that ends after
+// the camera has streamed is asked for again after growing pauses; one that never streamed ends the reader.
 
 #include <sys/socket.h>
 #include <sys/time.h>
@@ -14,6 +15,8 @@
 #include "engine/ipcam/host_redirect.h"
 #include "engine/ipcam/ip_camera_device.h"
 #include "engine/ipcam/picture_size_memo.h"
+#include "platform/base/clock.h"
+#include "platform/base/log.h"
 #include "platform/imaging/bitmap.h"
 
 namespace kestrova {
@@ -24,6 +27,21 @@ namespace {
 constexpr int kReplyCapacity = 500000;
 constexpr int kReceiveBlock = 64 * 1024;
 constexpr const char* kHeadEnd = "\r\n\r\n";
+constexpr char kComponent[] = "ip camera";
+
+// The pauses before the attempts to get a lost stream back double from the first up to the longest, which then
+// repeats: a camera that reboots is back within seconds, one that is off for hours is asked twice a minute.
+constexpr uint32_t kFirstReconnectPauseMs = 1000;
+constexpr uint32_t kLongestReconnectPauseMs = 30000;
+// A stream that sends nothing for this many receive time-outs is taken for lost. Cameras pause between
+// frames, and a busy network may hold a frame back for longer than one time-out.
+constexpr int kSilentReceiveTimeOuts = 3;
+
+uint32_t ReconnectPauseMs(int failedAttempts) {
+    uint32_t pause = kFirstReconnectPauseMs;
+    for (int i = 0; i < failedAttempts && pause < kLongestReconnectPauseMs; ++i) pause *= 2;
+    return std::min(pause, kLongestReconnectPauseMs);
+}
 
 // A host text made of digits and dots only is an address: no redirect probe is needed.
 bool IsNumericHost(const std::string& host) {
@@ -74,7 +92,8 @@ bool TimeOutReceives(const TcpSocket& socket, int32_t seconds) {
 }  // namespace
 
 struct IpCameraDevice::ReaderRun {
-    CameraConnection connection;
+    CameraConnection configured;  // as the device had it when the reader started
+    CameraConnection connection;  // what the requests use: a redirect moves it for the rest of the attempt
     int frameSize = 2;
     int flipVertical = 0;
     HWND notifyWindow = nullptr;
@@ -84,6 +103,9 @@ struct IpCameraDevice::ReaderRun {
     std::vector<char> buffer = std::vector<char>(kReceiveBlock);
     std::vector<uint8_t> jpeg;  // a received part on its way to the device
     PictureSizeMemo pictureSizes;
+    bool streamed = false;   // a part came since the device was powered: from then on a lost stream is sought
+    bool lost = false;       // the stream was lost and no part came since
+    int failedAttempts = 0;  // attempts to get a lost stream back since the last part
 
     // Receives the reply to a request up to the end of its head (a camera may send it in pieces, and a stop
     // request ends the wait); the receive result when nothing came at all.
@@ -104,23 +126,23 @@ struct IpCameraDevice::ReaderRun {
 
 void IpCameraDevice::RunReader(StopFlag& stop) {
     ReaderRun run;
-    run.connection = CopyConnection();
+    run.configured = CopyConnection();
+    run.connection = run.configured;
     run.frameSize = GetFrameSize();
     run.flipVertical = GetFlipVertical();
     run.notifyWindow = GetNotifyWindow();
     run.shutdownMs = static_cast<uint32_t>(std::max(run.connection.connectTimeout, 0));
     SetState(kStatePowered, 1);
 
-    const bool probe = !IsNumericHost(run.connection.host);
-    StreamReply reply = StreamReply::kRefused;
-    for (int family = 0; family < kCameraFamilyCount && reply == StreamReply::kRefused && !stop.Requested();
-         ++family) {
-        if ((probe && !ProbeRedirect(run, stop)) || !RequestFrameSize(run)) break;
-        reply = RequestStream(run, family, stop);
+    // A camera that never streams ends the reader, so that wrong settings show at once.
+    bool streaming = FindStream(run, stop);
+    while (streaming) {
+        const StreamEnd end = ReadFrames(run, stop);
+        EndCameraExchange(run.stream, run.shutdownMs);
+        if (end == StreamEnd::kStopped || !run.streamed) break;
+        streaming = RegainStream(run, end, stop);
     }
-    if (reply == StreamReply::kStreaming) ReadFrames(run, stop);
 
-    EndCameraExchange(run.stream, run.shutdownMs);
     DropFrame();
     {
         std::lock_guard<CriticalSection> lock(readerLock_);
@@ -128,6 +150,46 @@ void IpCameraDevice::RunReader(StopFlag& stop) {
     }
     SetState(kStatePowered, 0);
     Notify(run.notifyWindow, kNotifyFrame, 0);
+}
+
+bool IpCameraDevice::FindStream(ReaderRun& run, const StopFlag& stop) {
+    const bool probe = !IsNumericHost(run.connection.host);
+    for (int family = 0; family < kCameraFamilyCount && !stop.Requested(); ++family) {
+        if ((probe && !ProbeRedirect(run, stop)) || !RequestFrameSize(run)) return false;
+        switch (RequestStream(run, family, stop)) {
+            case StreamReply::kStreaming:
+                return true;
+            case StreamReply::kFailed:
+                return false;
+            case StreamReply::kRefused:
+                break;
+        }
+    }
+    return false;
+}
+
+bool IpCameraDevice::RegainStream(ReaderRun& run, StreamEnd end, StopFlag& stop) {
+    if (run.lost) {
+        ++run.failedAttempts;  // the stream found last time ended before its first part
+    } else {
+        run.lost = true;
+        const char* reason = end == StreamEnd::kClosed   ? "it closed its stream"
+                             : end == StreamEnd::kSilent ? "it fell silent"
+                                                         : "it sent a malformed part";
+        LogWarning(kComponent, NameForLog() + ": camera lost (" + reason + "), asking for its stream again");
+        // Detection, the schedule and a recording go on as with a camera that sends nothing; the display
+        // and the web page show no picture rather than the last one as if it were live.
+        DropFrame();
+        RemoveWebSnapshot();
+        Notify(run.notifyWindow, kNotifyFrame, 0);
+    }
+    for (;;) {
+        if (!stop.SleepUnlessStopped(ReconnectPauseMs(run.failedAttempts))) return false;
+        // Each attempt starts from the address as the user gave it, which may redirect elsewhere by now.
+        run.connection = run.configured;
+        if (FindStream(run, stop)) return true;
+        ++run.failedAttempts;
+    }
 }
 
 bool IpCameraDevice::ProbeRedirect(ReaderRun& run, const StopFlag& stop) {
@@ -169,6 +231,7 @@ bool IpCameraDevice::RequestFrameSize(ReaderRun& run) {
 }
 
 IpCameraDevice::StreamReply IpCameraDevice::RequestStream(ReaderRun& run, int family, const StopFlag& stop) {
+    run.streamStart.clear();
     run.stream = ConnectCamera(run.connection.host, run.connection.port, run.connection.connectTimeout);
     if (!run.stream) return StreamReply::kFailed;
     char path[kCameraPathCapacity];
@@ -177,6 +240,7 @@ IpCameraDevice::StreamReply IpCameraDevice::RequestStream(ReaderRun& run, int fa
     std::string reply;
     if (SendCameraRequest(*run.stream, request, run.connection.receiveTimeout) == 0 ||
         run.ReceiveReplyHead(*run.stream, &reply, stop) <= 0) {
+        EndCameraExchange(run.stream, run.shutdownMs);
         return StreamReply::kFailed;
     }
     const size_t headEnd = reply.find(kHeadEnd);
@@ -190,24 +254,39 @@ IpCameraDevice::StreamReply IpCameraDevice::RequestStream(ReaderRun& run, int fa
     return StreamReply::kStreaming;
 }
 
-void IpCameraDevice::ReadFrames(ReaderRun& run, StopFlag& stop) {
+IpCameraDevice::StreamEnd IpCameraDevice::ReadFrames(ReaderRun& run, StopFlag& stop) {
     MjpegStreamParser parser([&](const uint8_t* jpeg, size_t size) { TakeJpeg(run, parser, jpeg, size); });
     auto result = parser.Feed(reinterpret_cast<const uint8_t*>(run.streamStart.data()), run.streamStart.size());
     // One system call a block: the socket's own time-out ends a receive that waits too long.
     const int32_t wait =
         TimeOutReceives(*run.stream, run.connection.receiveTimeout) ? -1 : run.connection.receiveTimeout;
-    while (result == MjpegStreamParser::Result::kContinue && !stop.Requested()) {
+    const uint64_t silenceLimitMs =
+        uint64_t(std::max(run.connection.receiveTimeout, 1)) * 1000 * kSilentReceiveTimeOuts;
+    uint64_t heardMs = GetClock().Milliseconds();
+    while (result == MjpegStreamParser::Result::kContinue) {
+        if (stop.Requested()) return StreamEnd::kStopped;
         const int received = run.stream->Receive(run.buffer.data(), kReceiveBlock, wait);
         if (received > 0) {
+            heardMs = GetClock().Milliseconds();
             result = parser.Feed(reinterpret_cast<const uint8_t*>(run.buffer.data()), size_t(received));
         } else if (run.stream->PeerClosed()) {
-            // A closed stream gives nothing ever again; a silent one may still go on.
-            return;
+            return StreamEnd::kClosed;
+        } else if (run.streamed && GetClock().Milliseconds() - heardMs >= silenceLimitMs) {
+            // Before its first part a silent camera is waited for as long as it takes; after it, silence is a
+            // camera that went away without closing (a power cut, a dropped network).
+            return StreamEnd::kSilent;
         }
     }
+    return StreamEnd::kMalformed;
 }
 
 void IpCameraDevice::TakeJpeg(ReaderRun& run, MjpegStreamParser& parser, const uint8_t* jpeg, size_t size) {
+    run.streamed = true;
+    run.failedAttempts = 0;
+    if (run.lost) {
+        run.lost = false;
+        LogWarning(kComponent, NameForLog() + ": camera back, streaming again");
+    }
     CapturedFrame frame;
     if (!FrameShapeFor(run.pictureSizes, jpeg, size, run.frameSize, run.flipVertical, &frame.shape)) return;
     // The part's buffer goes to the device as it is, and the device's spare buffer comes back for later parts.

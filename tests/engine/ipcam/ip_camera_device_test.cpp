@@ -13,89 +13,12 @@
 #include "engine/device_settings.h"
 #include "engine/ipcam/camera_model.h"
 #include "platform/base/clock.h"
-#include "tests/engine/ipcam/notify_recorder.h"
-#include "tests/platform/net/loopback.h"
-#include "tests/peers/fakecam/fake_camera.h"
-#include "tests/peers/fakecam/test_jpeg.h"
-#include "tests/support/temp_folder.h"
+#include "tests/engine/ipcam/ip_camera_fixture.h"
 
 namespace kestrova {
 namespace {
 
-using testing::DamagedJpeg;
-using testing::DamagedJpegs;
-using testing::FakeCamera;
-using testing::MakeTestJpeg;
-using testing::Notification;
-using testing::NotifyRecorder;
-using testing::Rgb;
 using Steady = std::chrono::steady_clock;
-
-// Top half red, bottom half dark; left half low green, right half high green.
-std::string QuadrantJpeg(int width, int height) {
-    return MakeTestJpeg(width, height, [&](int x, int y) {
-        return Rgb{uint8_t(y < height / 2 ? 200 : 20), uint8_t(x < width / 2 ? 30 : 220), 100};
-    });
-}
-
-std::string SolidJpeg(Rgb colour) {
-    return MakeTestJpeg(640, 480, [&](int, int) { return colour; });
-}
-
-bool Near(int value, int expected) { return value >= expected - 12 && value <= expected + 12; }
-
-class IpCameraDeviceTest : public ::testing::Test {
-protected:
-    void SetUp() override { testing::InstallLoopbackLookup(); }
-    void TearDown() override {
-        device.reset();
-        SetHostLookup(nullptr);
-    }
-
-    IpCameraParams Params(const std::string& host, int port, int frameSize = 2) {
-        IpCameraParams params;
-        std::snprintf(params.host, sizeof(params.host), "%s", host.c_str());
-        params.port = port;
-        params.connectTimeout = 1;
-        params.receiveTimeout = 1;
-        params.frameSize = frameSize;
-        params.notifyWindow = notify.Window();
-        std::wcsncpy(params.storageFolder, storage.path().c_str(), 1023);
-        return params;
-    }
-
-    void InitFor(FakeCamera& target, int frameSize = 2, const char* user = "", const char* password = "") {
-        IpCameraParams params = Params("127.0.0.1", target.Port(), frameSize);
-        std::snprintf(params.user, sizeof(params.user), "%s", user);
-        std::snprintf(params.password, sizeof(params.password), "%s", password);
-        device->Init(&params);
-    }
-
-    bool WaitForFrames(int count) {
-        return notify.WaitUntil([&] { return notify.Count(kNotifyFrame) >= count; });
-    }
-    bool WaitForReaderEnd() {
-        return notify.WaitUntil([&] { return !notify.Drain().empty() && notify.Drain().back().kind == kNotifyFrame &&
-                                             device->GetState(kStatePowered) == 0 &&
-                                             notify.Count(kNotifyState) >= 2; });
-    }
-
-    // The current frame, or empty when there is none of `bytes` bytes.
-    std::vector<uint8_t> Frame(int bytes) {
-        std::vector<uint8_t> frame(static_cast<size_t>(bytes));
-        return device->CopyFrame(frame.data(), bytes, nullptr) == 1 ? frame : std::vector<uint8_t>();
-    }
-
-    static Rgb PixelFromTop(const std::vector<uint8_t>& frame, int width, int height, int x, int y) {
-        const uint8_t* p = &frame[(size_t(height - 1 - y) * width + x) * 3];
-        return Rgb{p[2], p[1], p[0]};
-    }
-
-    TempFolder storage;
-    NotifyRecorder notify;
-    FakeCamera camera;
-    std::unique_ptr<IpCameraDevice> device = std::make_unique<IpCameraDevice>();
-};
 
 TEST_F(IpCameraDeviceTest, FirstRequestsAreByteExact) {
     struct Case {
@@ -259,20 +182,6 @@ TEST_F(IpCameraDeviceTest, AStreamSilentLongerThanTheReceiveTimeOutGoesOn) {
     ASSERT_FALSE(frame.empty());
     const Rgb last = PixelFromTop(frame, 640, 480, 320, 240);
     EXPECT_TRUE(Near(last.r, 0) && Near(last.g, 0) && Near(last.b, 250));
-}
-
-TEST_F(IpCameraDeviceTest, AClosedStreamEndsTheReader) {
-    camera.SetFrames({SolidJpeg({10, 20, 30}), SolidJpeg({30, 20, 10})});
-    camera.SetAfterFrames(FakeCamera::AfterFrames::kClose);
-    InitFor(camera);
-    ASSERT_EQ(device->Start(), 1);
-    ASSERT_TRUE(WaitForReaderEnd());
-    EXPECT_EQ(notify.Drain(), (std::vector<Notification>{{kNotifyState, kStatePowered},
-                                                         {kNotifyFrame, 0},
-                                                         {kNotifyFrame, 0},
-                                                         {kNotifyState, kStatePowered},
-                                                         {kNotifyFrame, 0}}));
-    EXPECT_TRUE(Frame(921600).empty());
 }
 
 TEST_F(IpCameraDeviceTest, MalformedStreamsAreSafe) {
