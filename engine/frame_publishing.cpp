@@ -1,9 +1,12 @@
-// Storing a new frame: the one path by which the kinds' capture threads make the current frame, and the decoding
-// of a kept JPEG when the frame is read. An IP camera receives 25 JPEGs a second while its readers (detection,
-// the web snapshot, alarm photos, the recorder) take a few; only a shown device needs every one, so a JPEG is
-// decoded when a reader first asks for the frame, once however many read it, or at once while the device is
-// shown. Detection needs only its sample points, which it reads from the JPEG's rows around them: a camera
-// that nobody watches then keeps no frame, and writes no whole picture to memory.
+// Storing a new frame: the one path by which the kinds' capture threads make the current frame, and the
+// decoding of a kept JPEG when the frame is read. An IP camera receives 25 JPEGs a second while its readers
+// (detection, the web snapshot, alarm photos, the recorder) take a few; only a shown device needs every one,
+// so a JPEG is decoded when a reader first asks for the frame, once however many read it, or at once while
+// the device is shown. Detection needs only its sample points, which it reads from the JPEG's rows around
+// them: a camera that nobody watches then keeps no frame, and writes no whole picture to memory. A shown
+// frame is decoded at the scale the windows draw it (scaled_frame.h), unless a reader of whole frames takes
+// it too: one whole decode then serves them all.
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -48,12 +51,13 @@ void StorePixels(const CapturedFrame& captured, uint8_t* frame) {
     }
     const size_t stride = size_t(shape.width) * 3;
     for (int row = 0; row < shape.height; ++row) {
-        std::memcpy(frame + size_t(row) * stride, captured.bytes + size_t(shape.height - 1 - row) * stride, stride);
+        std::memcpy(frame + size_t(row) * stride, captured.bytes + size_t(shape.height - 1 - row) * stride,
+                    stride);
     }
 }
 
-// Decodes the JPEG into the frame, cut to the frame's size at its top-left corner, never scaled. False when it
-// does not decode, which may leave the frame partly written.
+// Decodes the JPEG into the frame, cut to the frame's size at its top-left corner, never scaled. False when
+// it does not decode, which may leave the frame partly written.
 bool DecodeJpegFrame(const KeptJpeg& jpeg, std::vector<uint8_t>& frame, imaging::BitmapInfo& info) {
     const FrameShape& shape = jpeg.shape;
     if (!SizeFrame(frame, info, shape)) return false;
@@ -92,12 +96,12 @@ void Device::PublishFrame(const CapturedFrame& captured, HWND notifyWindow) {
                     newestJpeg_.bytes.assign(captured.bytes, captured.bytes + captured.size);
                 }
                 newestJpeg_.shape = captured.shape;
-                if (shown) DecodeKeptJpeg();
             } else {
                 // Newer than any kept JPEG, and not made from one.
                 newestJpeg_.bytes.clear();
                 earlierJpeg_.bytes.clear();
-                if (!SizeFrame(frame_, frameInfo_, captured.shape)) return;  // no frame to show; nothing is posted
+                if (!SizeFrame(frame_, frameInfo_, captured.shape))
+                    return;  // no frame to show; nothing is posted
                 StorePixels(captured, frame_.data());
                 BlackOutPrivacyCells();
             }
@@ -105,7 +109,9 @@ void Device::PublishFrame(const CapturedFrame& captured, HWND notifyWindow) {
             newestJpeg_.bytes.clear();
             return;  // the JPEG could not be kept: the frame stays as it was, and nothing is posted
         }
+        NoteFrameChanged();
         webIndex = TakeWebSnapshotTurn();
+        if (shown && captured.form == CapturedFrame::Form::kJpeg) DecodeShownJpeg(webIndex > 0);
     }
     if (webIndex > 0) WriteWebSnapshot(webIndex);
     Notify(notifyWindow, kNotifyFrame, 0, shown ? 0 : kUnshownFrameNoticeMs);
@@ -118,6 +124,8 @@ void Device::DropFrame() {
     frameInfo_ = imaging::BitmapInfo{};
     newestJpeg_ = KeptJpeg{};
     earlierJpeg_ = KeptJpeg{};
+    scaledFrame_ = ScaledFrame{};
+    NoteFrameChanged();
 }
 
 void Device::NoteShown() {
@@ -140,6 +148,34 @@ void Device::DecodeKeptJpeg() {
     }
     newestJpeg_.bytes.clear();
     BlackOutPrivacyCells();
+}
+
+bool Device::DecodeScaledKeptJpeg(int eighths) {
+    ++decodedJpegs_;
+    if (!DecodeScaledFrame(newestJpeg_, eighths, privacyMask_, scaledFrame_)) return false;
+    scaledFrame_.frameNumber = FrameNumber();
+    return true;
+}
+
+void Device::DecodeShownJpeg(bool wholeNeeded) {
+    const uint64_t now = GetClock().Milliseconds();
+    const int eighths = shownScales_.Largest(now);
+    const bool whole =
+        wholeNeeded || shownScales_.WholeReadLately(now) || eighths == 0 || eighths == kWholeEighths;
+    if (whole || !DecodeScaledKeptJpeg(eighths)) DecodeKeptJpeg();
+}
+
+const ScaledFrame* Device::ScaledFrameToDraw(int width, int height) {
+    // Decoded whole already (or never a JPEG): the whole frame serves every size.
+    if (newestJpeg_.bytes.empty() || width <= 0 || height <= 0) return nullptr;
+    const uint64_t now = GetClock().Milliseconds();
+    const int eighths = EighthsToShow(newestJpeg_.shape, width, height);
+    shownScales_.NoteDrawn(eighths, now);
+    if (scaledFrame_.frameNumber == FrameNumber() && scaledFrame_.eighths >= eighths) return &scaledFrame_;
+    // Decoded once for every window that shows the device: at the largest scale any of them draws.
+    const int scale = std::max(eighths, shownScales_.Largest(now));
+    if (scale == kWholeEighths || !DecodeScaledKeptJpeg(scale)) return nullptr;
+    return &scaledFrame_;
 }
 
 bool Device::SampleCurrentFrame(MotionSample& sample, int32_t* frameBytes) {
