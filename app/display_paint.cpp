@@ -4,7 +4,6 @@
 #include "engine/device.h"
 #include "platform/ui/gdi.h"
 #include "toolkit/gdi_object.h"
-#include "toolkit/skin.h"
 
 namespace kestrova {
 namespace {
@@ -28,6 +27,16 @@ bool SameRect(const RECT& a, const RECT& b) {
 
 }  // namespace
 
+void DisplayComposer::PaintBackground(HDC canvas, const RECT& area, bool black) {
+    if (black) {
+        FillRect(canvas, &area, HBRUSH(GetStockObject(BLACK_BRUSH)));
+        return;
+    }
+    if (!skin_) skin_ = std::make_unique<toolkit::Skin>(canvas, kMainSkin);
+    skin_->CopyTo(canvas, area.left, area.top, area.right - area.left, area.bottom - area.top,
+                  kSkinLeft + area.left, kSkinTop + area.top);
+}
+
 void DisplayComposer::Compose(HDC canvas, Device* head, Device* selected, int streams) {
     const std::vector<ShownDevice> shown = ShownDevices(head, selected, streams);
     const bool grid = DisplayTiles(streams).size() > 1;
@@ -38,6 +47,7 @@ void DisplayComposer::Compose(HDC canvas, Device* head, Device* selected, int st
     for (size_t i = 0; !whole && i < shown.size(); ++i)
         whole = shown[i].device != drawn_[i].device || !SameRect(shown[i].tile, drawn_[i].tile);
     if (whole) {
+        if (canvas != canvas_) skin_.reset();
         PaintBackground(canvas, RECT{0, 0, kDisplayWidth, kDisplayHeight}, black);
         drawn_.assign(shown.size(), DrawnTile{});
         canvas_ = canvas;

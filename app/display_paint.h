@@ -5,9 +5,11 @@
 // their own rates, and a tile costs a decode and an average only when its picture changed.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/ui/types.h"
+#include "toolkit/skin.h"
 
 namespace kestrova {
 
@@ -29,6 +31,8 @@ public:
     void Compose(HDC canvas, Device* head, Device* selected, int streams);
 
 private:
+    void PaintBackground(HDC canvas, const RECT& area, bool black);
+
     struct DrawnTile {
         const Device* device;
         RECT tile;
@@ -38,6 +42,9 @@ private:
     int streams_ = 0;
     const Device* selected_ = nullptr;
     std::vector<DrawnTile> drawn_;
+    // The main skin, loaded once for the canvas it was made for: a single stream repaints its background
+    // with every frame.
+    std::unique_ptr<toolkit::Skin> skin_;
 };
 
 }  // namespace kestrova

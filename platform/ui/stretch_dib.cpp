@@ -1,9 +1,10 @@
 // StretchDIBits: device-independent bitmaps (frames) drawn stretched into a device context.
 //
 // HALFTONE mode averages, for every destination pixel, the source area it covers (area_average.h) whenever
-// either axis shrinks, so no source pixel is skipped. Enlarging on both axes in HALFTONE mode is pixman's
-// bilinear scaling, smoother there than the area average's blocks, and so are sides too long for the area
-// average's fixed point; the other modes take the nearest pixel.
+// either axis shrinks, so no source pixel is skipped, and copies a picture drawn at its own size the same
+// way. Enlarging on both axes in HALFTONE mode is pixman's bilinear scaling, smoother there than the area
+// average's blocks, and so are sides too long for the area average's fixed point; the other modes take the
+// nearest pixel.
 
 #include <algorithm>
 #include <cstring>
@@ -96,8 +97,10 @@ int StretchDIBits(HDC hdc, int x, int y, int width, int height, int sourceX, int
     const int dx = d->target.origin.x + x, dy = d->target.origin.y + y;
 
     const bool shrinking = width < sourceWidth || height < sourceHeight;
+    // At the same size the average is a copy, far cheaper than pixman's bilinear path to the same pixels.
+    const bool sameSize = width == sourceWidth && height == sourceHeight;
     const bool averageable = std::max({width, height, sourceWidth, sourceHeight}) <= kAreaAverageMaxSide;
-    if (d->dc->stretchMode == HALFTONE && shrinking && averageable) {
+    if (d->dc->stretchMode == HALFTONE && (shrinking || sameSize) && averageable) {
         AreaAverageJob job;
         job.source = src;
         job.sourceX = sourceX;
