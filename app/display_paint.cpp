@@ -64,8 +64,8 @@ void DisplayComposer::Compose(HDC canvas, Device* head, Device* selected, int st
         // Read before drawing: a frame that arrives meanwhile is drawn again at the next paint.
         const uint64_t frameNumber = tile.device->FrameNumber();
         if (!whole && frameNumber == drawn_[i].frameNumber) continue;
-        // A frame that is gone (a stopped capture) leaves the background.
-        if (!whole) PaintBackground(canvas, tile.tile, black);
+        // A frame covers its whole tile; one that is gone (a stopped capture) leaves the background.
+        if (!whole && !tile.device->HasFrame()) PaintBackground(canvas, tile.tile, black);
         tile.device->DrawFrame(canvas, tile.tile);
         drawn_[i] = DrawnTile{tile.device, tile.tile, frameNumber};
         selectedRedrawn = selectedRedrawn || tile.device == selected;

@@ -192,6 +192,8 @@ public:
     void NoteShown();
     // Whether a window said so within the last second.
     bool IsShown() const;
+    // Whether there is a frame to draw (a JPEG not decoded yet counts). Any thread; takes the frame lock.
+    bool HasFrame();
     // Counts the frames the device made, so that a window sees whether its picture changed since it drew it
     // (a stopped capture's dropped frame and a microphone's new level count too). Any thread.
     uint64_t FrameNumber() const { return frameNumber_.load(std::memory_order_relaxed); }

@@ -96,6 +96,11 @@ int Device::DrawFrame(HDC dc, const RECT& rect) {
     return 1;
 }
 
+bool Device::HasFrame() {
+    std::lock_guard<CriticalSection> lock(frameLock_);
+    return !frame_.empty() || !newestJpeg_.bytes.empty();
+}
+
 int Device::SaveFrame(std::wstring_view path, int format, int quality) {
     return SaveFrameAs(path, format, quality) == FrameSave::kSaved ? 1 : 0;
 }

@@ -5,12 +5,6 @@
 namespace kestrova {
 namespace {
 
-// The scales a picture is decoded at. The decoder's quarter and half have inverse transforms as fast as its
-// whole one, the eighth needs none; the others (3/8, 5/8 and the like) are plain loops that cost more than a
-// whole decode from 5/8 on (a 640 x 480 camera picture of 45 KB: an eighth 0.36 ms, a quarter 0.42, 3/8 0.59,
-// a half 0.54, 3/4 1.18, whole 0.70).
-constexpr int kDecodedEighths[] = {1, 2, 4};
-
 // How long a drawing or a whole read keeps its say in how the next frames are decoded: windows draw at
 // least every 40 ms, a recorder copies several frames a second.
 constexpr uint64_t kLeaseMs = 1000;
@@ -45,7 +39,7 @@ void BlackOutCells(uint8_t* topLeft, ptrdiff_t rowStep, int width, int height, c
 }  // namespace
 
 int EighthsToShow(const FrameShape& frame, int width, int height) {
-    for (const int eighths : kDecodedEighths) {
+    for (int eighths = 1; eighths < kWholeEighths; ++eighths) {
         if (imaging::ScaledJpegSide(frame.width, eighths) >= width &&
             imaging::ScaledJpegSide(frame.height, eighths) >= height)
             return eighths;

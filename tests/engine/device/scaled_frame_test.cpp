@@ -118,26 +118,31 @@ int CrossingInMiddleRow(const std::vector<uint8_t>& levels, SIZE size, int level
     return -1;
 }
 
-TEST(ScaledFrameTest, TheScaleIsTheSmallestFastOneWhosePictureCoversTheDrawnSize) {
+TEST(ScaledFrameTest, TheScaleIsTheSmallestWhosePictureCoversTheDrawnSize) {
     struct Case {
         FrameShape frame;
         SIZE drawn;
         int eighths;
     };
+    // clang-format off
     const Case cases[] = {
-        {{640, 480}, {95, 71}, 2},    // a 25-stream tile: a quarter, 160 x 120, as 80 x 60 is too small
-        {{640, 480}, {80, 60}, 1},    // exactly an eighth
-        {{640, 480}, {81, 60}, 2},    // one pixel wider than an eighth
-        {{640, 480}, {159, 119}, 2},  // a 9-stream tile
-        {{640, 480}, {239, 179}, 4},  // the 4-stream tiles: a half, as 3/8 costs more
-        {{640, 480}, {240, 180}, 4},   {{640, 480}, {320, 240}, 4},  // the popup
-        {{640, 480}, {321, 240}, 8},    // larger than half: whole, as 5/8 to 7/8 cost more
-        {{640, 480}, {480, 360}, 8},    // the single stream
+        {{640, 480}, {95, 71}, 2},      // a 25-stream tile: 160 x 120, as 80 x 60 is too small
+        {{640, 480}, {80, 60}, 1},      // exactly an eighth
+        {{640, 480}, {81, 60}, 2},      // one pixel wider than an eighth
+        {{640, 480}, {159, 119}, 2},    // a 9-stream tile
+        {{640, 480}, {239, 179}, 3},    // the 4-stream tiles: 240 x 180
+        {{640, 480}, {240, 180}, 3},
+        {{640, 480}, {320, 240}, 4},    // the popup
+        {{640, 480}, {321, 240}, 5},
+        {{640, 480}, {480, 360}, 6},    // the single stream
+        {{640, 480}, {639, 479}, 8},    // nearly the whole frame: whole
         {{640, 480}, {1440, 1080}, 8},  // the fullscreen view enlarges the whole frame
-        {{320, 240}, {95, 71}, 4},     {{320, 240}, {480, 360}, 8},
-        {{640, 480}, {100, 20}, 2},  // each side on its own: the width decides
-        {{640, 480}, {20, 200}, 4},  // ...or the height
+        {{320, 240}, {95, 71}, 3},
+        {{320, 240}, {480, 360}, 8},
+        {{640, 480}, {100, 20}, 2},     // each side on its own: the width decides
+        {{640, 480}, {20, 200}, 4},     // ...or the height
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_EQ(EighthsToShow(c.frame, c.drawn.cx, c.drawn.cy), c.eighths)
             << c.frame.width << " x " << c.frame.height << " drawn " << c.drawn.cx << " x " << c.drawn.cy;
