@@ -47,14 +47,17 @@ struct Case {
     const char* name;
     int cameras;
     int streams;   // the display's tiles; 1 shows the selected camera alone
-    double bound;  // at most this many bare decodes per frame
+    double bound;  // at most this many bare decodes per frame; 0: printed for comparison only
+    // A reader of whole frames copies each shown camera's frame before every paint, so that its frames are
+    // decoded whole and drawn from the whole frame, as every shown frame was before the display asked for
+    // its size: the same run's measure of what the scaled decode saves.
+    bool wholeFrames = false;
 };
 
 const Case kCases[] = {
-    {"1 camera on 1 tile", 1, 1, 1.1},
-    {"4 cameras on 4 tiles", 4, 4, 0.85},
-    {"25 cameras on 25 tiles", 25, 25, 0.8},
-    {"25 cameras, 1 shown", 25, 1, 0.4},
+    {"1 camera on 1 tile", 1, 1, 1.1},        {"4 cameras on 4 tiles", 4, 4, 0.85},
+    {"25 cameras on 25 tiles", 25, 25, 0.8},  {"25 cameras, 1 shown", 25, 1, 0.4},
+    {"4 on 4, decoded whole", 4, 4, 0, true}, {"25 on 25, decoded whole", 25, 25, 0, true},
 };
 
 // A camera that also tells how many of its JPEGs it decoded, whole or scaled.
@@ -116,7 +119,9 @@ int64_t Decodes(const std::vector<std::unique_ptr<CountedIpCamera>>& cameras) {
 
 // Takes the window's messages for `ms` milliseconds as the main window and its display do: a frame of a shown
 // camera keeps it shown and asks for a paint, which comes at the display's next turn. The number of paints.
-int64_t Run(HWND window, uint32_t ms, Display& display, Device* head, Device* selected, int streams) {
+int64_t Run(HWND window, uint32_t ms, Display& display, Device* head, Device* selected, int streams,
+            bool wholeFrames) {
+    std::vector<uint8_t> copy(kFrameBytes640x480);
     std::vector<Device*> shown;
     for (const ShownDevice& s : ShownDevices(head, selected, streams)) shown.push_back(s.device);
     SetTimer(window, kEndTimer, ms, nullptr);
@@ -127,6 +132,8 @@ int64_t Run(HWND window, uint32_t ms, Display& display, Device* head, Device* se
     while (GetMessageW(&msg, window, 0, 0) > 0) {
         if (msg.message == WM_TIMER && msg.wParam == kEndTimer) break;
         if (msg.message == WM_TIMER && msg.wParam == kPaintTimer && paintDue) {
+            if (wholeFrames)
+                for (Device* device : shown) device->CopyFrame(copy.data(), int(copy.size()), nullptr);
             display.Paint(head, selected, streams);
             paintDue = false;
             ++paints;
@@ -144,6 +151,9 @@ int64_t Run(HWND window, uint32_t ms, Display& display, Device* head, Device* se
 
 Measure MeasureCase(const Case& c, int port, uint32_t measureMs) {
     const HWND window = bench::MakeNotifyWindow();
+    // The display's pictures and skin are the program's whatever the number of cameras.
+    Display display;
+    display.Paint(nullptr, nullptr, 1);
     const bench::Resident residentBefore = bench::ResidentMegabytes();
     std::vector<std::unique_ptr<CountedIpCamera>> cameras;
     for (int i = 0; i < c.cameras; ++i) {
@@ -162,13 +172,12 @@ Measure MeasureCase(const Case& c, int port, uint32_t measureMs) {
         cameras.push_back(std::move(camera));
     }
     Device* head = cameras.front().get();
-    Display display;
-    Run(window, kSettleMs, display, head, head, c.streams);
+    Run(window, kSettleMs, display, head, head, c.streams, c.wholeFrames);
     Measure measure;
     const int64_t framesBefore = FramesMade(cameras);
     const int64_t decodesBefore = Decodes(cameras);
     const double cpuBefore = bench::ProcessCpuSeconds();
-    measure.paints = Run(window, measureMs, display, head, head, c.streams);
+    measure.paints = Run(window, measureMs, display, head, head, c.streams, c.wholeFrames);
     measure.cpuSeconds = bench::ProcessCpuSeconds() - cpuBefore;
     measure.frames = FramesMade(cameras) - framesBefore;
     measure.decodes = Decodes(cameras) - decodesBefore;
@@ -260,11 +269,13 @@ int main(int argc, char** argv) {
         }
         const Case& k = kCases[c];
         const double ratio = Median(ratios), mb = Median(megabytes);
-        const bool ok = ratio <= k.bound && mb <= kMegabytesPerCamera;
+        const bool ok = (k.bound == 0 || ratio <= k.bound) && mb <= kMegabytesPerCamera;
         met = met && ok;
-        std::printf("%-24s  %8.0f  %13.2f  %8.1f  %12.3f  %14.3f  %6.2f  %5.3f  %9.2f  <= %.2f %s\n", k.name,
+        std::printf("%-24s  %8.0f  %13.2f  %8.1f  %12.3f  %14.3f  %6.2f  %5.3f  %9.2f", k.name,
                     Median(framesPerSecond), Median(decodes), Median(paintsPerSecond), Median(perFrame),
-                    Median(bare), ratio, Median(cores), mb, k.bound, ok ? "met" : "NOT MET");
+                    Median(bare), ratio, Median(cores), mb);
+        if (k.bound > 0) std::printf("  <= %.2f %s", k.bound, ok ? "met" : "NOT MET");
+        std::printf("\n");
     }
     std::printf("\ntargets (x bare decode per frame, and <= %.1f MB per camera): %s\n", kMegabytesPerCamera,
                 met ? "met" : "NOT MET");
