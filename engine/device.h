@@ -186,9 +186,9 @@ public:
     // buffer's first `size` bytes are zeroed and 0 returned; a frame of another size copies nothing and
     // returns 0.
     int CopyFrame(uint8_t* buffer, int size, imaging::BitmapInfo* header);
-    // A window that shows every frame of the device (the display's tiles, the popup and fullscreen views)
-    // says so whenever it learns of a frame or draws one: for the next second the device decodes each frame
-    // as it arrives, on its capture thread, so that painting finds it decoded. Any thread.
+    // A window that shows every frame of the device (the display's tiles, the popup and fullscreen views) says
+    // so whenever it learns of a frame or draws one: for the next second the device decodes each frame as it
+    // arrives, on its capture thread, so that painting finds it decoded. Any thread.
     void NoteShown();
     // Whether a window said so within the last second.
     bool IsShown() const;
@@ -348,8 +348,7 @@ protected:
     void DecodeShownJpeg(bool wholeNeeded);
     // Motion detection's sample of the current frame, and the byte size of that frame. A JPEG that nobody has
     // decoded is sampled where it lies, without making the frame, and stays to be decoded for the frame's
-    // readers; one that cannot be sampled so is decoded (or dropped) as any reader would. False without a
-    // frame.
+    // readers; one that cannot be sampled so is decoded (or dropped) as any reader would. False without a frame.
     bool SampleCurrentFrame(MotionSample& sample, int32_t* frameBytes);
     // Decides whether a web snapshot is due now; when it is, notes the time and returns the web index, else
     // 0.

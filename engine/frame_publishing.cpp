@@ -1,11 +1,11 @@
-// Storing a new frame: the one path by which the kinds' capture threads make the current frame, and the
-// decoding of a kept JPEG when the frame is read. An IP camera receives 25 JPEGs a second while its readers
-// (detection, the web snapshot, alarm photos, the recorder) take a few; only a shown device needs every one,
-// so a JPEG is decoded when a reader first asks for the frame, once however many read it, or at once while
-// the device is shown. Detection needs only its sample points, which it reads from the JPEG's rows around
-// them: a camera that nobody watches then keeps no frame, and writes no whole picture to memory. A shown
-// frame is decoded at the scale the windows draw it (scaled_frame.h), unless a reader of whole frames takes
-// it too: one whole decode then serves them all.
+// Storing a new frame: the one path by which the kinds' capture threads make the current frame, and the decoding
+// of a kept JPEG when the frame is read. An IP camera receives 25 JPEGs a second while its readers (detection,
+// the web snapshot, alarm photos, the recorder) take a few; only a shown device needs every one, so a JPEG is
+// decoded when a reader first asks for the frame, once however many read it, or at once while the device is
+// shown. Detection needs only its sample points, which it reads from the JPEG's rows around them: a camera
+// that nobody watches then keeps no frame, and writes no whole picture to memory. A shown frame is decoded
+// at the scale the windows draw it (scaled_frame.h), unless a reader of whole frames takes it too: one whole
+// decode then serves them all.
 #include <algorithm>
 #include <cstring>
 #include <mutex>
@@ -51,13 +51,12 @@ void StorePixels(const CapturedFrame& captured, uint8_t* frame) {
     }
     const size_t stride = size_t(shape.width) * 3;
     for (int row = 0; row < shape.height; ++row) {
-        std::memcpy(frame + size_t(row) * stride, captured.bytes + size_t(shape.height - 1 - row) * stride,
-                    stride);
+        std::memcpy(frame + size_t(row) * stride, captured.bytes + size_t(shape.height - 1 - row) * stride, stride);
     }
 }
 
-// Decodes the JPEG into the frame, cut to the frame's size at its top-left corner, never scaled. False when
-// it does not decode, which may leave the frame partly written.
+// Decodes the JPEG into the frame, cut to the frame's size at its top-left corner, never scaled. False when it
+// does not decode, which may leave the frame partly written.
 bool DecodeJpegFrame(const KeptJpeg& jpeg, std::vector<uint8_t>& frame, imaging::BitmapInfo& info) {
     const FrameShape& shape = jpeg.shape;
     if (!SizeFrame(frame, info, shape)) return false;
@@ -100,8 +99,7 @@ void Device::PublishFrame(const CapturedFrame& captured, HWND notifyWindow) {
                 // Newer than any kept JPEG, and not made from one.
                 newestJpeg_.bytes.clear();
                 earlierJpeg_.bytes.clear();
-                if (!SizeFrame(frame_, frameInfo_, captured.shape))
-                    return;  // no frame to show; nothing is posted
+                if (!SizeFrame(frame_, frameInfo_, captured.shape)) return;  // no frame to show; nothing is posted
                 StorePixels(captured, frame_.data());
                 BlackOutPrivacyCells();
             }

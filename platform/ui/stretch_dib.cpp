@@ -1,8 +1,8 @@
 // StretchDIBits: device-independent bitmaps (frames) drawn stretched into a device context.
 //
-// HALFTONE mode averages, for every destination pixel, the source area it covers (area_average.h) whenever
-// either axis shrinks, so no source pixel is skipped, and copies a picture drawn at its own size the same
-// way. Enlarging on both axes in HALFTONE mode is pixman's bilinear scaling, smoother there than the area
+// A picture drawn at its own size is copied, in any mode. HALFTONE mode averages, for every destination
+// pixel, the source area it covers (area_average.h) whenever either axis shrinks, so no source pixel is
+// skipped. Enlarging on both axes in HALFTONE mode is pixman's bilinear scaling, smoother there than the area
 // average's blocks, and so are sides too long for the area average's fixed point; the other modes take the
 // nearest pixel.
 
