@@ -5,6 +5,10 @@
 namespace kestrova {
 namespace {
 
+// The decoder's 3/8 costs more than its half (0.6 ms against 0.55 on a 45 KB camera picture, more with
+// several decoding at once), whose picture covers whatever 3/8 covers and averages down as cheaply.
+constexpr int kSlowerThanAHalf = 3;
+
 // How long a drawing or a whole read keeps its say in how the next frames are decoded: windows draw at
 // least every 40 ms, a recorder copies several frames a second.
 constexpr uint64_t kLeaseMs = 1000;
@@ -40,6 +44,7 @@ void BlackOutCells(uint8_t* topLeft, ptrdiff_t rowStep, int width, int height, c
 
 int EighthsToShow(const FrameShape& frame, int width, int height) {
     for (int eighths = 1; eighths < kWholeEighths; ++eighths) {
+        if (eighths == kSlowerThanAHalf) continue;
         if (imaging::ScaledJpegSide(frame.width, eighths) >= width &&
             imaging::ScaledJpegSide(frame.height, eighths) >= height)
             return eighths;

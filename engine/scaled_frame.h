@@ -29,11 +29,12 @@ struct ScaledFrame {
 };
 
 // The eighths of a frame's size at which to decode it to show it `width` x `height`: the smallest whose
-// picture is at least that large on both sides, kWholeEighths for a picture drawn as large as the frame or
-// larger. The decoder's 3/8 and 5/8 to 7/8 run plain loops where its eighth, quarter, half and whole run
-// vector code: on a 640 x 480 camera picture of 45 KB, 3/4 takes 1.2 ms where a whole decode takes 0.7. Yet
-// averaging the whole picture down to 480 x 360 takes 1.3 ms more, and a picture decoded at its drawn size
-// is only copied, so the smallest scale that covers the size is still the cheapest way to it.
+// picture is at least that large on both sides (3/8 aside: the half costs less), kWholeEighths for a picture
+// drawn as large as the frame or larger. The decoder's 3/8 and 5/8 to 7/8 run plain loops where its eighth,
+// quarter, half and whole run vector code: on a 640 x 480 camera picture of 45 KB, 3/4 takes 1.2 ms where a
+// whole decode takes 0.7. Yet averaging the whole picture down to 480 x 360 takes 1.3 ms more, while a
+// picture decoded at its drawn size is only copied, so the smallest scale that covers the size is still the
+// cheapest way to it.
 int EighthsToShow(const FrameShape& frame, int width, int height);
 
 // Decodes `jpeg` at `eighths` / 8 of its size into `scaled`, with the cells set in `privacy` black, so that

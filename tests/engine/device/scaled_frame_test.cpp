@@ -118,7 +118,7 @@ int CrossingInMiddleRow(const std::vector<uint8_t>& levels, SIZE size, int level
     return -1;
 }
 
-TEST(ScaledFrameTest, TheScaleIsTheSmallestWhosePictureCoversTheDrawnSize) {
+TEST(ScaledFrameTest, TheScaleIsTheSmallestWhosePictureCoversTheDrawnSizeButNever3Eighths) {
     struct Case {
         FrameShape frame;
         SIZE drawn;
@@ -130,14 +130,14 @@ TEST(ScaledFrameTest, TheScaleIsTheSmallestWhosePictureCoversTheDrawnSize) {
         {{640, 480}, {80, 60}, 1},      // exactly an eighth
         {{640, 480}, {81, 60}, 2},      // one pixel wider than an eighth
         {{640, 480}, {159, 119}, 2},    // a 9-stream tile
-        {{640, 480}, {239, 179}, 3},    // the 4-stream tiles: 240 x 180
-        {{640, 480}, {240, 180}, 3},
+        {{640, 480}, {239, 179}, 4},    // the 4-stream tiles: a half, as 3/8 costs more
+        {{640, 480}, {240, 180}, 4},
         {{640, 480}, {320, 240}, 4},    // the popup
         {{640, 480}, {321, 240}, 5},
         {{640, 480}, {480, 360}, 6},    // the single stream
         {{640, 480}, {639, 479}, 8},    // nearly the whole frame: whole
         {{640, 480}, {1440, 1080}, 8},  // the fullscreen view enlarges the whole frame
-        {{320, 240}, {95, 71}, 3},
+        {{320, 240}, {95, 71}, 4},
         {{320, 240}, {480, 360}, 8},
         {{640, 480}, {100, 20}, 2},     // each side on its own: the width decides
         {{640, 480}, {20, 200}, 4},     // ...or the height
