@@ -1,5 +1,7 @@
 #include "app/display_window.h"
 
+#include <utility>
+
 #include "app/display_paint.h"
 #include "app/display_tiles.h"
 #include "app/fullscreen_view.h"
@@ -61,6 +63,10 @@ HWND CreateDisplayWindow(HWND parent, int id) {
 
 DisplayWindow::DisplayWindow(HWND window, const CREATESTRUCTW&) : window_(window) {}
 
+DisplayWindow::~DisplayWindow() {
+    if (canvas_ != nullptr) DeleteDC(canvas_);
+}
+
 DisplayWindow* DisplayWindow::FromHandle(HWND display) {
     return WindowObjectOfClass<DisplayWindow>(display, kDisplayWindowClass);
 }
@@ -101,8 +107,34 @@ void DisplayWindow::OnPaint() {
     DeviceList* list = GetGlobalDeviceList();
     Device* head = list ? list->GetHead() : nullptr;
     Device* selected = list ? list->GetSelected() : nullptr;
-    toolkit::PaintBuffered(window_,
-                           [&](HDC dc, int, int) { PaintDisplay(dc, head, selected, StreamsPerDisplay()); });
+    const int streams = StreamsPerDisplay();
+    if (!EnsureCanvas()) {
+        // Without a kept picture, the whole one is composed anew for each paint.
+        toolkit::PaintBuffered(window_, [&](HDC offscreen, int, int) {
+            DisplayComposer().Compose(offscreen, head, selected, streams);
+        });
+        return;
+    }
+    PAINTSTRUCT ps;
+    if (HDC dc = BeginPaint(window_, &ps)) {
+        composer_.Compose(canvas_, head, selected, streams);
+        BitBlt(dc, 0, 0, kDisplayWidth, kDisplayHeight, canvas_, 0, 0, SRCCOPY);
+    }
+    EndPaint(window_, &ps);
+}
+
+bool DisplayWindow::EnsureCanvas() {
+    if (canvas_ != nullptr) return true;
+    HDC windowDc = GetDC(window_);
+    if (windowDc == nullptr) return false;
+    toolkit::OwnedGdiObject bitmap(CreateCompatibleBitmap(windowDc, kDisplayWidth, kDisplayHeight));
+    HDC canvas = bitmap ? CreateCompatibleDC(windowDc) : nullptr;
+    ReleaseDC(window_, windowDc);
+    if (canvas == nullptr) return false;
+    SelectObject(canvas, bitmap.get());
+    canvas_ = canvas;
+    canvasBitmap_ = std::move(bitmap);
+    return true;
 }
 
 void DisplayWindow::OnCommand(int id) {

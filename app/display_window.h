@@ -5,12 +5,15 @@
 // device's fullscreen or popup view and, for an IP camera, pan and tilt it.
 //
 // It repaints when a device it shows has a new frame (at most once per frame interval, however many devices
-// report), and when the main window asks (selection, number of streams, power). User-interface thread only;
-// frames are read under each device's frame lock by Device::DrawFrame.
+// report), and when the main window asks (selection, number of streams, power). Its picture is kept between
+// paints, and a paint redraws the tiles whose device has a new frame (display_paint.h). User-interface thread
+// only; frames are read under each device's frame lock by Device::DrawFrame.
 
 #include <cstdint>
 
+#include "app/display_paint.h"
 #include "platform/ui/messages.h"
+#include "toolkit/gdi_object.h"
 
 namespace kestrova {
 
@@ -36,6 +39,9 @@ HWND CreateDisplayWindow(HWND parent, int id);
 class DisplayWindow {
 public:
     DisplayWindow(HWND window, const CREATESTRUCTW& create);
+    ~DisplayWindow();
+    DisplayWindow(const DisplayWindow&) = delete;
+    DisplayWindow& operator=(const DisplayWindow&) = delete;
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam);
 
     // The object of a display window, or null.
@@ -57,12 +63,17 @@ private:
     void EndHover();
     void RequestFrameRepaint();
     bool PointerInside() const;
+    // The off-screen picture kept between paints, made on the first; false when it cannot be made.
+    bool EnsureCanvas();
 
     HWND window_;
     bool hovering_ = false;         // the pointer is inside and the hover timers run
     bool frameRepaintDue_ = false;  // the repaint timer runs
     uint64_t lastPaintMs_ = 0;
     bool painted_ = false;
+    HDC canvas_ = nullptr;
+    toolkit::OwnedGdiObject canvasBitmap_;
+    DisplayComposer composer_;
 };
 
 }  // namespace kestrova

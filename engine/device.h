@@ -25,6 +25,7 @@
 #include "engine/frame_output.h"
 #include "engine/grids.h"
 #include "engine/motion_detection.h"
+#include "engine/scaled_frame.h"
 #include "platform/base/lock.h"
 #include "platform/base/thread.h"
 #include "platform/imaging/bitmap.h"
@@ -191,6 +192,11 @@ public:
     void NoteShown();
     // Whether a window said so within the last second.
     bool IsShown() const;
+    // Whether there is a frame to draw (a JPEG not decoded yet counts). Any thread; takes the frame lock.
+    bool HasFrame();
+    // Counts the frames the device made, so that a window sees whether its picture changed since it drew it
+    // (a stopped capture's dropped frame and a microphone's new level count too). Any thread.
+    uint64_t FrameNumber() const { return frameNumber_.load(std::memory_order_relaxed); }
 
     // Detection, alarm and schedule workers.
     int StartDetection();
@@ -328,6 +334,18 @@ protected:
     void DecodeKeptJpeg();
     // Paints black every block of the current frame whose privacy cell is set.
     void BlackOutPrivacyCells();
+    // Counts a new current frame (FrameNumber).
+    void NoteFrameChanged() { frameNumber_.fetch_add(1, std::memory_order_relaxed); }
+    // The newest JPEG decoded at the scale that shows it `width` x `height`, for drawing; null when the frame
+    // is drawn from the whole frame instead: it is decoded whole already, the drawing needs it whole, or the
+    // JPEG does not decode scaled (the whole decode then drops it as any reader would).
+    const ScaledFrame* ScaledFrameToDraw(int width, int height);
+    // Decodes the newest JPEG at `eighths` / 8 into the scaled frame; false when it does not decode.
+    bool DecodeScaledKeptJpeg(int eighths);
+    // A shown device's capture thread decodes each JPEG as it arrives: at the largest scale a window drew it
+    // at lately, or whole when `wholeNeeded` (the web snapshot is due), a reader took a whole frame lately, a
+    // window draws it whole or none drew it yet.
+    void DecodeShownJpeg(bool wholeNeeded);
     // Motion detection's sample of the current frame, and the byte size of that frame. A JPEG that nobody has
     // decoded is sampled where it lies, without making the frame, and stays to be decoded for the frame's
     // readers; one that cannot be sampled so is decoded (or dropped) as any reader would. False without a frame.
@@ -358,7 +376,10 @@ protected:
     imaging::BitmapInfo frameInfo_{};
     KeptJpeg newestJpeg_;   // waiting to be decoded; empty when the frame is up to date
     KeptJpeg earlierJpeg_;  // the one received before: the frame's own, or one replaced before it was decoded
-    int64_t decodedJpegs_ = 0;
+    int64_t decodedJpegs_ = 0;  // whole and scaled decodes
+    ScaledFrame scaledFrame_;
+    ShownScales shownScales_;
+    std::atomic<uint64_t> frameNumber_{0};   // written under the frame lock, read without it
     std::atomic<uint64_t> shownUntilMs_{0};  // NoteShown's lease on the installed clock; no lock
     MotionSample motionReference_{};
     int32_t motionReferenceSize_ = 0;  // byte size of the frame the reference was taken from; 0 none

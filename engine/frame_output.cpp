@@ -1,6 +1,7 @@
-// Giving the current frame to the rest of the program: drawing it, saving it as an image file, copying it into
-// a caller's buffer and writing the web snapshot. Each first makes a kept JPEG the current frame, so that
-// what it reads is the newest frame.
+// Giving the current frame to the rest of the program: drawing it, saving it as an image file, copying it
+// into a caller's buffer and writing the web snapshot. Each first makes a kept JPEG the current frame, so
+// that what it reads is the newest frame; drawing decodes it at the scale it is drawn unless it is whole
+// already.
 #include "engine/frame_output.h"
 
 #include <cerrno>
@@ -8,6 +9,7 @@
 #include <mutex>
 
 #include "engine/device.h"
+#include "platform/base/clock.h"
 #include "platform/base/files.h"
 #include "platform/base/log.h"
 #include "platform/base/text.h"
@@ -39,6 +41,16 @@ std::wstring WebSnapshotPath(const std::wstring& storage, int webIndex) {
     return ServerFolder(storage) + std::to_wstring(webIndex) + L".jpg";
 }
 
+// Draws the `source` part of a picture stretched with halftone into `rect`. Painting has nobody to tell of a
+// failure: the window keeps its last picture.
+void DrawStretched(HDC dc, const RECT& rect, const imaging::Rect& source, const uint8_t* pixels,
+                   const imaging::BitmapInfo& info) {
+    SetStretchBltMode(dc, HALFTONE);
+    SetBrushOrgEx(dc, 0, 0, nullptr);
+    StretchDIBits(dc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, source.x, source.y,
+                  source.width, source.height, pixels, &info, DIB_RGB_COLORS, SRCCOPY);
+}
+
 }  // namespace
 
 std::string_view FrameSaveFailure(FrameSave result) {
@@ -68,6 +80,11 @@ int GetEncoderClsid(std::string_view mimeType, int* classId) {
 
 int Device::DrawFrame(HDC dc, const RECT& rect) {
     std::lock_guard<CriticalSection> lock(frameLock_);
+    if (const ScaledFrame* scaled = ScaledFrameToDraw(rect.right - rect.left, rect.bottom - rect.top)) {
+        DrawStretched(dc, rect, {0, scaled->sourceY, scaled->width, scaled->height}, scaled->pixels.data(),
+                      scaled->info);
+        return 1;
+    }
     DecodeKeptJpeg();
     if (frame_.empty()) return 1;
     // The picture size follows from the byte size alone; any other size draws nothing.
@@ -83,12 +100,13 @@ int Device::DrawFrame(HDC dc, const RECT& rect) {
             width = 480, height = 360;
             break;
     }
-    // Painting has nobody to tell of a failure: the window keeps its last picture.
-    SetStretchBltMode(dc, HALFTONE);
-    SetBrushOrgEx(dc, 0, 0, nullptr);
-    StretchDIBits(dc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, 0, 0, width,
-                  height, frame_.data(), &frameInfo_, DIB_RGB_COLORS, SRCCOPY);
+    DrawStretched(dc, rect, {0, 0, width, height}, frame_.data(), frameInfo_);
     return 1;
+}
+
+bool Device::HasFrame() {
+    std::lock_guard<CriticalSection> lock(frameLock_);
+    return !frame_.empty() || !newestJpeg_.bytes.empty();
 }
 
 int Device::SaveFrame(std::wstring_view path, int format, int quality) {
@@ -100,6 +118,7 @@ FrameSave Device::SaveFrameAs(std::wstring_view path, int format, int quality) {
     int encoder = 0;
     if (!GetEncoderClsid(jpeg ? kJpegMime : kPngMime, &encoder)) return FrameSave::kNoEncoder;
     std::lock_guard<CriticalSection> lock(frameLock_);
+    shownScales_.NoteWholeRead(GetClock().Milliseconds());
     DecodeKeptJpeg();
     if (frame_.empty()) return FrameSave::kNoFrame;
     std::unique_ptr<imaging::Bitmap> bitmap = FrameBitmap(frameInfo_.bmiHeader, frame_);
@@ -119,6 +138,7 @@ int Device::CopyFrame(uint8_t* buffer, int size, imaging::BitmapInfo* header) {
     if (size != kFrameBytes320x240 && size != kFrameBytes640x480) return 0;
     if (buffer == nullptr) return 0;
     std::lock_guard<CriticalSection> lock(frameLock_);
+    shownScales_.NoteWholeRead(GetClock().Milliseconds());
     DecodeKeptJpeg();
     if (frame_.empty()) {
         std::memset(buffer, 0, size_t(size));

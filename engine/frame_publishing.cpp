@@ -3,7 +3,10 @@
 // the web snapshot, alarm photos, the recorder) take a few; only a shown device needs every one, so a JPEG is
 // decoded when a reader first asks for the frame, once however many read it, or at once while the device is
 // shown. Detection needs only its sample points, which it reads from the JPEG's rows around them: a camera
-// that nobody watches then keeps no frame, and writes no whole picture to memory.
+// that nobody watches then keeps no frame, and writes no whole picture to memory. A shown frame is decoded
+// at the scale the windows draw it (scaled_frame.h), unless a reader of whole frames takes it too: one whole
+// decode then serves them all.
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -92,7 +95,6 @@ void Device::PublishFrame(const CapturedFrame& captured, HWND notifyWindow) {
                     newestJpeg_.bytes.assign(captured.bytes, captured.bytes + captured.size);
                 }
                 newestJpeg_.shape = captured.shape;
-                if (shown) DecodeKeptJpeg();
             } else {
                 // Newer than any kept JPEG, and not made from one.
                 newestJpeg_.bytes.clear();
@@ -105,7 +107,9 @@ void Device::PublishFrame(const CapturedFrame& captured, HWND notifyWindow) {
             newestJpeg_.bytes.clear();
             return;  // the JPEG could not be kept: the frame stays as it was, and nothing is posted
         }
+        NoteFrameChanged();
         webIndex = TakeWebSnapshotTurn();
+        if (shown && captured.form == CapturedFrame::Form::kJpeg) DecodeShownJpeg(webIndex > 0);
     }
     if (webIndex > 0) WriteWebSnapshot(webIndex);
     Notify(notifyWindow, kNotifyFrame, 0, shown ? 0 : kUnshownFrameNoticeMs);
@@ -118,6 +122,8 @@ void Device::DropFrame() {
     frameInfo_ = imaging::BitmapInfo{};
     newestJpeg_ = KeptJpeg{};
     earlierJpeg_ = KeptJpeg{};
+    scaledFrame_ = ScaledFrame{};
+    NoteFrameChanged();
 }
 
 void Device::NoteShown() {
@@ -140,6 +146,34 @@ void Device::DecodeKeptJpeg() {
     }
     newestJpeg_.bytes.clear();
     BlackOutPrivacyCells();
+}
+
+bool Device::DecodeScaledKeptJpeg(int eighths) {
+    ++decodedJpegs_;
+    if (!DecodeScaledFrame(newestJpeg_, eighths, privacyMask_, scaledFrame_)) return false;
+    scaledFrame_.frameNumber = FrameNumber();
+    return true;
+}
+
+void Device::DecodeShownJpeg(bool wholeNeeded) {
+    const uint64_t now = GetClock().Milliseconds();
+    const int eighths = shownScales_.Largest(now);
+    const bool whole =
+        wholeNeeded || shownScales_.WholeReadLately(now) || eighths == 0 || eighths == kWholeEighths;
+    if (whole || !DecodeScaledKeptJpeg(eighths)) DecodeKeptJpeg();
+}
+
+const ScaledFrame* Device::ScaledFrameToDraw(int width, int height) {
+    // Decoded whole already (or never a JPEG): the whole frame serves every size.
+    if (newestJpeg_.bytes.empty() || width <= 0 || height <= 0) return nullptr;
+    const uint64_t now = GetClock().Milliseconds();
+    const int eighths = EighthsToShow(newestJpeg_.shape, width, height);
+    shownScales_.NoteDrawn(eighths, now);
+    if (scaledFrame_.frameNumber == FrameNumber() && scaledFrame_.eighths >= eighths) return &scaledFrame_;
+    // Decoded once for every window that shows the device: at the largest scale any of them draws.
+    const int scale = std::max(eighths, shownScales_.Largest(now));
+    if (scale == kWholeEighths || !DecodeScaledKeptJpeg(scale)) return nullptr;
+    return &scaledFrame_;
 }
 
 bool Device::SampleCurrentFrame(MotionSample& sample, int32_t* frameBytes) {

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "bench/ipcam/notify_window.h"
+#include "bench/support/camera_stream.h"
 #include "engine/device_messages.h"
 #include "engine/ipcam/ip_camera_device.h"
 #include "platform/ui/messages.h"
@@ -37,9 +38,17 @@
 namespace kestrova {
 namespace {
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 480;
-constexpr int kFramesPerSecond = 25;
+using bench::BareDecodeSeconds;
+using bench::CameraProcess;
+using bench::ProcessCpuSeconds;
+using bench::Resident;
+using bench::ResidentMegabytes;
+using bench::ScenePictures;
+using bench::StartCameraProcess;
+using bench::ThreadCpuSeconds;
+constexpr int kWidth = bench::kStreamWidth;
+constexpr int kHeight = bench::kStreamHeight;
+constexpr int kFramesPerSecond = bench::kStreamFramesPerSecond;
 constexpr int kCameraCounts[] = {1, 4, 25};
 constexpr uint32_t kSettleMs = 2000;
 constexpr uint32_t kMeasureMs = 6000;
@@ -54,88 +63,6 @@ constexpr double kShownRatio = 1.4;
 constexpr double kShownCores25 = 1.0;
 constexpr double kMegabytesPerCamera = 1.5;
 
-// Camera-like pictures: a lit scene with fine texture and a bright block that moves from one to the next,
-// coded as cameras code them (4:2:0, quality 80).
-std::vector<std::string> ScenePictures() {
-    tjhandle encoder = tjInitCompress();
-    std::vector<uint8_t> pixels(size_t(kWidth) * kHeight * 3);
-    std::vector<std::string> pictures;
-    for (int n = 0; n < 8; ++n) {
-        for (int y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x) {
-                const unsigned texture = ((unsigned(x) * 2654435761u) ^ (unsigned(y) * 40503u)) >> 27;
-                const bool block = x / 80 == n && y >= 160 && y < 320;
-                uint8_t* p = &pixels[(size_t(y) * kWidth + x) * 3];
-                p[0] = uint8_t(block ? 240 : x / 4 + texture);
-                p[1] = uint8_t(block ? 230 : y / 3 + texture);
-                p[2] = uint8_t(block ? 220 : (x + y) / 8 + texture);
-            }
-        }
-        unsigned char* jpeg = nullptr;
-        unsigned long size = 0;
-        tjCompress2(encoder, pixels.data(), kWidth, 0, kHeight, TJPF_BGR, &jpeg, &size, TJSAMP_420, 80, 0);
-        pictures.emplace_back(reinterpret_cast<char*>(jpeg), size);
-        tjFree(jpeg);
-    }
-    tjDestroy(encoder);
-    return pictures;
-}
-
-double ProcessCpuSeconds() {
-    rusage usage;
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-double ThreadCpuSeconds() {
-    timespec now;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
-struct Resident {
-    double own = 0;   // anonymous memory, in MB
-    double code = 0;  // pages of files: the program's code and its libraries, in MB
-};
-
-Resident ResidentMegabytes() {
-    Resident resident;
-    if (FILE* status = std::fopen("/proc/self/status", "r")) {
-        char line[256];
-        long kilobytes = 0;
-        while (std::fgets(line, sizeof line, status)) {
-            if (std::sscanf(line, "RssAnon: %ld kB", &kilobytes) == 1)
-                resident.own = double(kilobytes) / 1024.0;
-            if (std::sscanf(line, "RssFile: %ld kB", &kilobytes) == 1)
-                resident.code = double(kilobytes) / 1024.0;
-        }
-        std::fclose(status);
-    }
-    return resident;
-}
-
-// One picture decoded into `frame`, bottom-up BGR as frames lie.
-void DecodeFrame(tjhandle decoder, const std::string& jpeg, std::vector<uint8_t>& frame) {
-    tjDecompress2(decoder, reinterpret_cast<const unsigned char*>(jpeg.data()), jpeg.size(), frame.data(),
-                  kWidth, kWidth * 3, kHeight, TJPF_BGR, TJFLAG_BOTTOMUP);
-}
-
-// CPU-seconds TurboJPEG takes to decode 1,000 of the pictures.
-double BareDecodeSeconds(const std::vector<std::string>& pictures) {
-    constexpr int kDecodes = 1000;
-    tjhandle decoder = tjInitDecompress();
-    std::vector<uint8_t> frame(size_t(kWidth) * kHeight * 3);
-    const double start = ThreadCpuSeconds();
-    for (int i = 0; i < kDecodes; ++i) {
-        const std::string& jpeg = pictures[size_t(i) % pictures.size()];
-        DecodeFrame(decoder, jpeg, frame);
-    }
-    const double seconds = ThreadCpuSeconds() - start;
-    tjDestroy(decoder);
-    return seconds * 1000.0 / kDecodes;
-}
-
 // The same, each decode after the thread has slept as long as detection sleeps between its passes: the cost
 // of decoding on a processor that has been idle, which every detection pass of an unwatched camera pays,
 // apart from the tight loop's warm one. Printed beside the targets to tell the machine's part from the
@@ -149,50 +76,11 @@ double IdleStartDecodeSeconds(const std::vector<std::string>& pictures) {
         std::this_thread::sleep_for(std::chrono::milliseconds(kDetectionPassMs));
         const std::string& jpeg = pictures[size_t(i) % pictures.size()];
         const double start = ThreadCpuSeconds();
-        DecodeFrame(decoder, jpeg, frame);
+        bench::DecodeFrame(decoder, jpeg, frame);
         seconds += ThreadCpuSeconds() - start;
     }
     tjDestroy(decoder);
     return seconds * 1000.0 / kDecodes;
-}
-
-struct CameraProcess {
-    pid_t pid = -1;
-    int hold = -1;  // closing it ends the process
-    int port = 0;
-};
-
-// The fake camera, serving from a child process until the parent closes `hold` (or ends).
-CameraProcess StartCameraProcess(const std::vector<std::string>& pictures) {
-    CameraProcess process;
-    int report[2], hold[2];
-    if (pipe(report) != 0 || pipe(hold) != 0) return process;
-    process.pid = fork();
-    if (process.pid == 0) {
-        close(report[0]);
-        close(hold[1]);
-        {
-            testing::FakeCamera camera;
-            camera.SetFrames(pictures, /*repeat=*/0);
-            size_t bytes = 0;
-            for (const std::string& picture : pictures) bytes += picture.size();
-            // A part's worth of bytes every frame interval: 25 frames a second on every stream.
-            camera.SetDelivery(bytes / pictures.size() + 100,
-                               std::chrono::milliseconds(1000 / kFramesPerSecond));
-            const int served = camera.Port();
-            if (write(report[1], &served, sizeof served) != sizeof served) _exit(1);
-            char byte;
-            while (read(hold[0], &byte, 1) > 0) {
-            }
-        }
-        _exit(0);
-    }
-    close(report[1]);
-    close(hold[0]);
-    process.hold = hold[1];
-    if (read(report[0], &process.port, sizeof process.port) != sizeof process.port) process.pid = -1;
-    close(report[0]);
-    return process;
 }
 
 // Takes the window's messages for `ms` milliseconds; counts the frame notifications and, for shown cameras,

@@ -14,6 +14,7 @@ void MicrophoneDevice::OnAudioBuffer(const uint8_t* buffer, long length) {
         soundLevel_ = level;
         // Without a picture the level still counts for detection, and the views are still told.
         if (EnsureLevelPicture()) DrawLevelBar(frame_.data(), level);
+        NoteFrameChanged();
     }
     Notify(GetNotifyWindow(), kNotifyFrame, 0);
 }

@@ -109,6 +109,16 @@ bool ReadImageSize(const uint8_t* data, size_t size, int* width, int* height);
 // cannot be decoded, which may leave the rows partly written.
 Status DecodeInto(const uint8_t* data, size_t size, int width, int height, uint8_t* out, int stride);
 
+// A JPEG side decoded at `eighths` / 8 of its size: rounded up, as the decoder rounds it.
+int ScaledJpegSide(int side, int eighths);
+// A JPEG picture decoded at `eighths` / 8 of its size (1 to 8). The decoder then works out only the detail
+// that size can show, far less work than a whole decode for a picture that is drawn small. `pixels` gets
+// `*width` x `*height` 24-bit rows of the scaled picture, each padded to 4 bytes as a bitmap's, in memory
+// order bottom-up unless `topRowFirst`; its capacity is reused. False when the bytes are no JPEG or do not
+// decode (which may leave `pixels` partly written) or there is no memory for the picture.
+bool DecodeJpegScaled(const uint8_t* data, size_t size, int eighths, bool topRowFirst,
+                      std::vector<uint8_t>& pixels, int* width, int* height);
+
 // An image encoder: an id and the MIME type it writes.
 struct EncoderInfo {
     int id;

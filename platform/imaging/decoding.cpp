@@ -1,4 +1,6 @@
 // Decoding by format, told by the first bytes: into a new bitmap, or straight into a caller's rows.
+#include <new>
+
 #include "platform/imaging/bitmap.h"
 #include "platform/imaging/codecs.h"
 
@@ -51,6 +53,25 @@ Status DecodeInto(const uint8_t* data, size_t size, int width, int height, uint8
     });
     if (decoded) return Status::Ok;
     return sizeRead && !sizeMatches ? Status::InvalidParameter : Status::UnknownImageFormat;
+}
+
+bool DecodeJpegScaled(const uint8_t* data, size_t size, int eighths, bool topRowFirst,
+                      std::vector<uint8_t>& pixels, int* width, int* height) {
+    if (data == nullptr || !LooksLikeJpeg(data, size)) return false;
+    return DecodeJpegRowsScaled(data, size, eighths, [&](int w, int h, int* stride) -> uint8_t* {
+        if (w > Bitmap::kMaxSide || h > Bitmap::kMaxSide || int64_t(w) * h > Bitmap::kMaxPixels)
+            return nullptr;
+        const int rowBytes = (w * 3 + 3) / 4 * 4;
+        try {
+            pixels.resize(size_t(rowBytes) * size_t(h));
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
+        *width = w;
+        *height = h;
+        *stride = topRowFirst ? rowBytes : -rowBytes;
+        return topRowFirst ? pixels.data() : pixels.data() + size_t(h - 1) * size_t(rowBytes);
+    });
 }
 
 }  // namespace kestrova::imaging

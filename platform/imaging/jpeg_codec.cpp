@@ -55,13 +55,16 @@ JpegCoders& ThreadCoders() {
 // library met an error.
 enum class Outcome { kDecoded, kRefused, kFailed };
 
-Outcome DecodeWith(tjhandle handle, const uint8_t* data, size_t size, const PlaceRows& place) {
+Outcome DecodeWith(tjhandle handle, const uint8_t* data, size_t size, int eighths, const PlaceRows& place) {
     int width = 0, height = 0, subsampling = 0, colorspace = 0;
     if (tjDecompressHeader3(handle, data, size, &width, &height, &subsampling, &colorspace) != 0) {
         return Outcome::kFailed;
     }
     // A stream of tables alone reads as a header without a picture.
     if (width <= 0 || height <= 0) return Outcome::kRefused;
+    // The decoder picks the scaling factor from the size it is asked for.
+    width = ScaledJpegSide(width, eighths);
+    height = ScaledJpegSide(height, eighths);
     int stride = 0;
     uint8_t* top = place(width, height, &stride);
     if (top == nullptr) return Outcome::kRefused;
@@ -82,12 +85,20 @@ bool LooksLikeJpeg(const uint8_t* data, size_t size) {
     return size >= 3 && data[0] == 0xFF && data[1] == 0xD8;
 }
 
+int ScaledJpegSide(int side, int eighths) {
+    return int((int64_t(side) * eighths + 7) / 8);
+}
+
 bool DecodeJpegRows(const uint8_t* data, size_t size, const PlaceRows& place) {
-    if (size > ULONG_MAX) return false;
+    return DecodeJpegRowsScaled(data, size, 8, place);
+}
+
+bool DecodeJpegRowsScaled(const uint8_t* data, size_t size, int eighths, const PlaceRows& place) {
+    if (size > ULONG_MAX || eighths < 1 || eighths > 8) return false;
     JpegCoders& coders = ThreadCoders();
     tjhandle handle = coders.Decompressor();
     if (handle == nullptr) return false;
-    const Outcome outcome = DecodeWith(handle, data, size, place);
+    const Outcome outcome = DecodeWith(handle, data, size, eighths, place);
     if (outcome == Outcome::kFailed) coders.DropDecompressor();
     return outcome == Outcome::kDecoded;
 }

@@ -1,9 +1,10 @@
 // StretchDIBits: device-independent bitmaps (frames) drawn stretched into a device context.
 //
-// HALFTONE mode averages, for every destination pixel, the source area it covers (area_average.h) whenever
-// either axis shrinks, so no source pixel is skipped. Enlarging on both axes in HALFTONE mode is pixman's
-// bilinear scaling, smoother there than the area average's blocks, and so are sides too long for the area
-// average's fixed point; the other modes take the nearest pixel.
+// A picture drawn at its own size is copied, in any mode. HALFTONE mode averages, for every destination
+// pixel, the source area it covers (area_average.h) whenever either axis shrinks, so no source pixel is
+// skipped. Enlarging on both axes in HALFTONE mode is pixman's bilinear scaling, smoother there than the area
+// average's blocks, and so are sides too long for the area average's fixed point; the other modes take the
+// nearest pixel.
 
 #include <algorithm>
 #include <cstring>
@@ -60,6 +61,22 @@ void AverageInto(Drawing& d, AreaAverageJob job, int dx, int dy, const Region& a
                         size_t(r.right - r.left) * 4);
 }
 
+// Copies the pixels of a picture drawn at its own size that show in `area` (the destination at dx, dy on the
+// surface), from the source rectangle's corner (x, y).
+void CopyInto(Drawing& d, const PixelRows& src, int x, int y, int dx, int dy, const Region& area) {
+    Surface& s = *d.target.surface;
+    const size_t surfaceWidth = size_t(s.Width());
+    for (const RECT& r : area.Rects()) {
+        for (int row = r.top; row < r.bottom; ++row) {
+            const uint8_t* from = src.top + ptrdiff_t(y + row - dy) * src.stride +
+                                  ptrdiff_t(x + r.left - dx) * src.bytesPerPixel;
+            uint32_t* to = s.Pixels() + size_t(row) * surfaceWidth + size_t(r.left);
+            for (int column = r.left; column < r.right; ++column, from += src.bytesPerPixel)
+                *to++ = 0xFF000000u | uint32_t(from[2]) << 16 | uint32_t(from[1]) << 8 | from[0];
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kestrova::ui
 
@@ -95,6 +112,12 @@ int StretchDIBits(HDC hdc, int x, int y, int width, int height, int sourceX, int
     if (area.Empty()) return sourceHeight;
     const int dx = d->target.origin.x + x, dy = d->target.origin.y + y;
 
+    // At its own size every mode draws the picture as it is: a copy, far cheaper than pixman's scaling to the
+    // same pixels.
+    if (width == sourceWidth && height == sourceHeight) {
+        CopyInto(*d, src, sourceX, int(top), dx, dy, area);
+        return sourceHeight;
+    }
     const bool shrinking = width < sourceWidth || height < sourceHeight;
     const bool averageable = std::max({width, height, sourceWidth, sourceHeight}) <= kAreaAverageMaxSide;
     if (d->dc->stretchMode == HALFTONE && shrinking && averageable) {

@@ -83,6 +83,57 @@ TEST(DisplayTiles, PoweredDevicesTakeTilesNewestFirstWithoutGaps) {
     for (auto& device : devices) device->SetNext(nullptr);
 }
 
+TEST(DisplayComposer, APaintRedrawsOnlyTheTilesWhoseDeviceMadeANewFrame) {
+    testing::TestDevice a, b;  // a is the head, in the first tile
+    a.SetNext(&b);
+    for (testing::TestDevice* d : {&a, &b}) d->Start();
+    a.PutFrame(320, 240, 200, 0, 0);
+    b.PutFrame(320, 240, 0, 0, 200);
+    HDC canvas = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(canvas, kDisplayWidth, kDisplayHeight);
+    HGDIOBJ old = SelectObject(canvas, bitmap);
+    const std::vector<RECT> tiles = DisplayTiles(4);
+    auto at = [&](int tile) {
+        return GetPixel(canvas, Centre(tiles[size_t(tile)]).x, Centre(tiles[size_t(tile)]).y);
+    };
+    auto corner = [&](int tile) {
+        return GetPixel(canvas, tiles[size_t(tile)].left, tiles[size_t(tile)].top);
+    };
+    const HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+
+    DisplayComposer composer;
+    composer.Compose(canvas, &a, &b, 4);
+    EXPECT_EQ(at(0), FrameColour(200, 0, 0));
+    EXPECT_EQ(at(1), FrameColour(0, 0, 200));
+    EXPECT_EQ(corner(1), kSelectedTileColour);
+
+    // Marked over both tiles; b alone has a new frame: a's tile keeps the mark, b's shows its frame framed.
+    for (int t : {0, 1}) FillRect(canvas, &tiles[size_t(t)], red);
+    b.PutFrame(320, 240, 0, 200, 0);
+    composer.Compose(canvas, &a, &b, 4);
+    EXPECT_EQ(at(0), RGB(255, 0, 0)) << "drawn again without a new frame";
+    EXPECT_EQ(at(1), FrameColour(0, 200, 0));
+    EXPECT_EQ(corner(1), kSelectedTileColour);
+
+    // A capture that ends drops its frame: the tile shows the background again.
+    a.ClearFrame();
+    composer.Compose(canvas, &a, &b, 4);
+    EXPECT_EQ(at(0), RGB(0, 0, 0));
+
+    // Another selection redraws the whole picture: the highlight moves.
+    FillRect(canvas, &tiles[1], red);
+    composer.Compose(canvas, &a, &a, 4);
+    EXPECT_EQ(at(1), FrameColour(0, 200, 0));
+    EXPECT_EQ(corner(1), FrameColour(0, 200, 0));
+    EXPECT_EQ(corner(0), kSelectedTileColour);
+
+    DeleteObject(red);
+    SelectObject(canvas, old);
+    DeleteObject(bitmap);
+    DeleteDC(canvas);
+    a.SetNext(nullptr);
+}
+
 class DisplayWindowTest : public ProgramTest {
 protected:
     void SetStreams(int streams) {

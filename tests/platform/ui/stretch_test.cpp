@@ -115,7 +115,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Shrink{"PopupPicture", 640, 480, false, {0, 0, 640, 480}, {320, 240}},
                       Shrink{"TopDown", 331, 247, true, {0, 0, 331, 247}, {159, 119}},
                       Shrink{"NarrowerButTaller", 200, 60, false, {0, 0, 200, 60}, {70, 90}},
-                      Shrink{"PartOfABottomUpFrame", 320, 240, false, {30, 20, 230, 170}, {61, 47}}),
+                      Shrink{"PartOfABottomUpFrame", 320, 240, false, {30, 20, 230, 170}, {61, 47}},
+                      // Drawn at its own size: copied.
+                      Shrink{"SameSize", 480, 360, false, {0, 0, 480, 360}, {480, 360}},
+                      Shrink{"SameSizePartTopDown", 161, 121, true, {7, 9, 107, 80}, {100, 71}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StretchDIBits, HalftoneDrawsOnlyInsideAClipOfTwoRectangles) {
