@@ -11,16 +11,6 @@ namespace {
 // Where the display window lies on the main window, and so on its skin.
 constexpr int kSkinLeft = 10, kSkinTop = 33;
 
-void PaintBackground(HDC dc, const RECT& area, bool black) {
-    if (black) {
-        FillRect(dc, &area, HBRUSH(GetStockObject(BLACK_BRUSH)));
-        return;
-    }
-    const toolkit::Skin skin(dc, kMainSkin);
-    skin.CopyTo(dc, area.left, area.top, area.right - area.left, area.bottom - area.top,
-                kSkinLeft + area.left, kSkinTop + area.top);
-}
-
 bool SameRect(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
