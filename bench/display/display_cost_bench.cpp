@@ -27,6 +27,7 @@
 
 #include "app/display_paint.h"
 #include "app/display_tiles.h"
+#include "bench/ipcam/loopback_camera.h"
 #include "bench/ipcam/notify_window.h"
 #include "bench/support/camera_stream.h"
 #include "engine/device_messages.h"
@@ -157,13 +158,7 @@ Measure MeasureCase(const Case& c, int port, uint32_t measureMs) {
     const bench::Resident residentBefore = bench::ResidentMegabytes();
     std::vector<std::unique_ptr<CountedIpCamera>> cameras;
     for (int i = 0; i < c.cameras; ++i) {
-        IpCameraParams params;
-        std::snprintf(params.host, sizeof(params.host), "127.0.0.1");
-        params.port = port;
-        params.connectTimeout = 5;
-        params.receiveTimeout = 5;
-        params.frameSize = 2;
-        params.notifyWindow = window;
+        IpCameraParams params = bench::LoopbackCameraParams(port, window);
         auto camera = std::make_unique<CountedIpCamera>();
         camera->Init(&params);
         camera->Start();

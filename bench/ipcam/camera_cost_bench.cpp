@@ -28,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/ipcam/loopback_camera.h"
 #include "bench/ipcam/notify_window.h"
 #include "bench/support/camera_stream.h"
 #include "engine/device_messages.h"
@@ -113,13 +114,7 @@ Measure MeasureCameras(int count, bool shown, int port) {
     const Resident residentBefore = ResidentMegabytes();
     std::vector<std::unique_ptr<IpCameraDevice>> cameras;
     for (int i = 0; i < count; ++i) {
-        IpCameraParams params;
-        std::snprintf(params.host, sizeof(params.host), "127.0.0.1");
-        params.port = port;
-        params.connectTimeout = 5;
-        params.receiveTimeout = 5;
-        params.frameSize = 2;
-        params.notifyWindow = window;
+        IpCameraParams params = bench::LoopbackCameraParams(port, window);
         auto camera = std::make_unique<IpCameraDevice>();
         camera->Init(&params);
         camera->Start();

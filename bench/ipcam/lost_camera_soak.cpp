@@ -30,6 +30,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/ipcam/loopback_camera.h"
 #include "bench/ipcam/notify_window.h"
 #include "engine/device_messages.h"
 #include "engine/ipcam/ip_camera_device.h"
@@ -233,13 +234,7 @@ struct Soak {
 
     void Begin(const CameraCounts& counts) {
         for (int i = 0; i < kCameras; ++i) {
-            IpCameraParams params;
-            std::snprintf(params.host, sizeof(params.host), "127.0.0.1");
-            params.port = counts.ports[i].load();
-            params.connectTimeout = 5;
-            params.receiveTimeout = 5;
-            params.frameSize = 2;
-            params.notifyWindow = window;
+            IpCameraParams params = bench::LoopbackCameraParams(counts.ports[i].load(), window);
             std::wcsncpy(params.storageFolder, storage.path().c_str(), 1023);
             auto camera = std::make_unique<IpCameraDevice>();
             camera->Init(&params);

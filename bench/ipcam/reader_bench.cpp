@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/ipcam/loopback_camera.h"
 #include "bench/ipcam/notify_window.h"
 #include "engine/device_messages.h"
 #include "engine/ipcam/ip_camera_device.h"
@@ -54,13 +55,7 @@ void BM_CameraReaderPerFrame(benchmark::State& state) {
     testing::FakeCamera camera;
     camera.SetFrames(Pictures(), /*repeat=*/0);
     const HWND window = bench::MakeNotifyWindow();
-    IpCameraParams params;
-    std::snprintf(params.host, sizeof(params.host), "127.0.0.1");
-    params.port = camera.Port();
-    params.connectTimeout = 5;
-    params.receiveTimeout = 5;
-    params.frameSize = 2;
-    params.notifyWindow = window;
+    IpCameraParams params = bench::LoopbackCameraParams(camera.Port(), window);
     IpCameraDevice device;
     device.Init(&params);
     device.Start();
