@@ -2,11 +2,9 @@
 // shown live, and IP cameras' JPEGs on the display's grids.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/display_tiles.h"
@@ -73,12 +71,7 @@ TEST_F(LivePictureTest, APoweredVirtualCameraShowsItsPictureInTheDisplay) {
     Main().RefreshDeviceList();
 
     // The colour bars: many colours across the row where the empty display has a plain background.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (MiddleRowColours().size() < 6 && std::chrono::steady_clock::now() < deadline) {
-        PumpMessages();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    EXPECT_GE(MiddleRowColours().size(), 6u);
+    EXPECT_TRUE(WaitFor([&] { return MiddleRowColours().size() >= 6; })) << MiddleRowColours().size() << " colours";
     EXPECT_LT(emptyColours, 6u);
 
     TakeScreenshot();

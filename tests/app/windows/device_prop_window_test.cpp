@@ -17,6 +17,7 @@
 #include "platform/ui/windows.h"
 #include "tests/app/windows/property_window_fixture.h"
 #include "tests/peers/fakecam/fake_camera.h"
+#include "tests/support/wait_until.h"
 #include "toolkit/slider.h"
 
 namespace kestrova::uitest {
@@ -126,10 +127,10 @@ TEST_F(DevicePropWindowTest, AnIpCameraShowsOnlyCloseAndItsLevelsFromTheCamerasR
         EXPECT_EQ(GetDlgItem(window, kDefaultId), nullptr);
         EXPECT_EQ(GetDlgItem(window, kAdvancedId), nullptr);
         // The answers come back while the window goes on.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!(Enabled(window, kBrightnessId) && Enabled(window, kContrastId)) &&
-               std::chrono::steady_clock::now() < deadline)
+        EXPECT_TRUE(testing::WaitUntil([&] {
             PumpMessages();
+            return Enabled(window, kBrightnessId) && Enabled(window, kContrastId);
+        }));
         EXPECT_EQ(Position(window, kBrightnessId), 14);
         EXPECT_EQ(Position(window, kContrastId), 5);
         EXPECT_EQ(LevelMark(window, kBrightnessId), 14);

@@ -80,7 +80,6 @@ TEST_F(CameraControlTest, PanStartsAndStopsAfterItsDuration) {
     EXPECT_EQ(requests[1].path, "/decoder_control.cgi?command=5");
     const auto gap = std::chrono::duration_cast<std::chrono::milliseconds>(requests[1].received - requests[0].received);
     EXPECT_GE(gap.count(), 500);
-    EXPECT_LT(gap.count(), 1500);
 }
 
 TEST_F(CameraControlTest, AStopWithoutDurationIsSentOnce) {

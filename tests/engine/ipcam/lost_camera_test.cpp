@@ -91,7 +91,7 @@ TEST_F(LostCameraTest, AClosedStreamIsAskedForAgainAfterGrowingPauses) {
               (std::vector<Notification>{
                   {kNotifyState, kStatePowered}, {kNotifyFrame, 0}, {kNotifyFrame, 0}, {kNotifyFrame, 0}}));
     EXPECT_EQ(device->GetState(kStatePowered), 1);
-    EXPECT_TRUE(Frame(921600).empty());
+    EXPECT_TRUE(Frame(kFrameBytes640x480).empty());
     const std::string name = "127.0.0.1:" + std::to_string(camera.Port());
     EXPECT_EQ(log.LinesWith("camera lost"),
               std::vector<std::string>{"warning: ip camera: " + name +
@@ -144,14 +144,14 @@ TEST_F(LostCameraTest, ASilentCameraComesBackWithFramesLevelsAndTheWebSnapshot) 
     clock.Advance(3000);
     ASSERT_TRUE(log.AwaitLine("camera lost (it fell silent)"));
     EXPECT_TRUE(
-        notify.WaitUntil([&] { return Frame(921600).empty() && !std::filesystem::exists(Snapshot()); }));
+        notify.WaitUntil([&] { return Frame(kFrameBytes640x480).empty() && !std::filesystem::exists(Snapshot()); }));
     EXPECT_EQ(device->GetState(0) & (kStatePowered | kStateMonitoring), kStatePowered | kStateMonitoring);
 
     // After the first pause the frame, the web snapshot and the levels come back.
     ASSERT_TRUE(clock.WaitForWaiters(2));  // detection, and the reader in its pause
     clock.Advance(1000);
     ASSERT_TRUE(
-        notify.WaitUntil([&] { return !Frame(921600).empty() && std::filesystem::exists(Snapshot()); }));
+        notify.WaitUntil([&] { return !Frame(kFrameBytes640x480).empty() && std::filesystem::exists(Snapshot()); }));
     EXPECT_TRUE(log.AwaitLine("camera back"));
     const int levels = notify.Count(kNotifyLevel);
     ASSERT_TRUE(clock.WaitForWaiters(1));

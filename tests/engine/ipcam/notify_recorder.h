@@ -5,11 +5,11 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <thread>
 #include <vector>
 
 #include "engine/device_messages.h"
 #include "platform/ui/messages.h"
+#include "tests/support/wait_until.h"
 
 namespace kestrova::testing {
 
@@ -54,13 +54,12 @@ public:
     }
     // Drains until `ready` holds or `limit` (real time) passed; returns `ready`'s last answer.
     bool WaitUntil(const std::function<bool()>& ready, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        for (;;) {
-            Drain();
-            if (ready()) return true;
-            if (std::chrono::steady_clock::now() > end) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        return testing::WaitUntil(
+            [&] {
+                Drain();
+                return ready();
+            },
+            limit);
     }
 
 private:

@@ -7,6 +7,7 @@
 #include "platform/ui/testing/message_pump.h"
 #include "platform/ui/thread_queue.h"
 #include "tests/platform/ui/test_window.h"
+#include "tests/support/wait_until.h"
 
 namespace kestrova::uitest {
 namespace {
@@ -211,10 +212,7 @@ TEST(UnhurriedPost, WaitsForTheLoopsNextWakeUpOrItsTime) {
         EXPECT_TRUE(takenSoFar().empty()) << c.name << ": taken before anything woke the loop";
         clock.Advance(1);
         if (c.ordinaryPost) PostMessageW(other.hwnd(), WM_USER, 2, 0);
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (takenSoFar().size() < c.taken.size() && std::chrono::steady_clock::now() < end) {
-            std::this_thread::yield();
-        }
+        EXPECT_TRUE(testing::WaitUntil([&] { return takenSoFar().size() >= c.taken.size(); })) << c.name;
         EXPECT_EQ(takenSoFar(), c.taken) << c.name;
     }
     SetClock(nullptr);
