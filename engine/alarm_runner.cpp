@@ -6,6 +6,7 @@
 
 #include "engine/alarm_run.h"
 #include "engine/device.h"
+#include "engine/photo_format.h"
 #include "platform/base/clock.h"
 #include "platform/base/log.h"
 #include "platform/base/text.h"
@@ -64,7 +65,7 @@ AlarmPlan Device::ReadAlarmPlan() {
         plan.mail.smtpPassword = options_.smtpPassword;
         plan.mail.sender = options_.emailSender;
         plan.mail.recipient = options_.emailRecipient;
-        plan.photoFormat = options_.photoFormat;
+        plan.photoFormat = PhotoFormatFromStored(options_.photoFormat);
         plan.photoQuality = options_.photoQuality;
     }
     {

@@ -25,6 +25,7 @@
 #include "engine/frame_output.h"
 #include "engine/grids.h"
 #include "engine/motion_detection.h"
+#include "engine/photo_format.h"
 #include "engine/scaled_frame.h"
 #include "platform/base/lock.h"
 #include "platform/base/thread.h"
@@ -181,7 +182,7 @@ public:
     // success; 0 when there is no frame (nothing is written), no encoder is found or the save fails.
     int SaveFrame(std::wstring_view path, int format, int quality);
     // The same, telling why a save failed.
-    FrameSave SaveFrameAs(std::wstring_view path, int format, int quality);
+    FrameSave SaveFrameAs(std::wstring_view path, PhotoFormat format, int quality);
     // Copies the current frame when its byte size is `size` (230,400 or 921,600). Without a frame the
     // buffer's first `size` bytes are zeroed and 0 returned; a frame of another size copies nothing and
     // returns 0.
@@ -229,7 +230,7 @@ public:
     void SetSensitivity(int level);  // clamped to 0..10
     int GetFrameSize();              // 1 = 320 x 240, 2 = 640 x 480
     void SetFrameSize(int frameSize);
-    int GetPhotoFormat();  // 1 JPEG, any other value PNG
+    int GetPhotoFormat();  // the stored value: PhotoFormatFromStored names it
     void SetPhotoFormat(int format);
     int GetPhotoQuality();
     void SetPhotoQuality(int quality);
