@@ -96,7 +96,7 @@ void Device::RunAlarmActions(StopFlag& stop) {
         alarm_.running = 1;
     }
     AlarmRun run(*this, ReadAlarmPlan());
-    SetState(kStateAlarm, 1);
+    SetStateBits(kStateAlarm);
     run.Begin();
     for (uint64_t elapsed = 0; AlarmGoesOn(stop);) {
         run.Pass();
@@ -114,7 +114,7 @@ void Device::RunAlarmActions(StopFlag& stop) {
         std::lock_guard<CriticalSection> lock(alarm_.lock);
         alarm_.running = 0;
     }
-    SetState(kStateAlarm, 0);
+    ClearStateBits(kStateAlarm);
 }
 
 }  // namespace kestrova

@@ -167,7 +167,10 @@ public:
 
     // State: with mask 0 the whole word, otherwise 1 when any bit of the mask is set.
     int GetState(int32_t mask);
-    // Sets (on != 0) or clears the bits and posts kind 2 with them, also when nothing changed.
+    // Sets or clears the bits and posts kind 2 with them, also when nothing changed.
+    void SetStateBits(int32_t bits);
+    void ClearStateBits(int32_t bits);
+    // The same by a flag: sets the bits when `on` is non-zero, clears them otherwise.
     void SetState(int32_t bits, int on);
 
     // Copies the motion and privacy masks into whichever buffer is given.
@@ -430,6 +433,9 @@ protected:
     const int32_t type_;
 
 private:
+    // What the state setters share: the change under the state lock and its notification.
+    void ChangeState(int32_t bits, bool on);
+
     int GetSmtpText(const std::string& field, wchar_t* buffer, int count);
     int SetSmtpText(std::string& field, std::wstring_view text);
 

@@ -153,7 +153,7 @@ int StartRecordingInto(Device& device, RecordingGraph* recording, std::wstring_v
     if (file.empty()) return 0;  // a thousand recordings in this second already
     if (FAILED(recording->fileSink->SetFileName(file, nullptr))) return 0;
     if (FAILED(recording->control->Run())) return 0;
-    device.SetState(kStateRecording, 1);
+    device.SetStateBits(kStateRecording);
     return 1;
 }
 

@@ -135,7 +135,7 @@ void IpCameraDevice::RunReader(StopFlag& stop) {
     run.flipVertical = GetFlipVertical();
     run.notifyWindow = GetNotifyWindow();
     run.shutdownMs = static_cast<uint32_t>(std::max(run.connection.connectTimeout, 0));
-    SetState(kStatePowered, 1);
+    SetStateBits(kStatePowered);
 
     // A camera that never streams ends the reader, so that wrong settings show at once.
     bool streaming = FindStream(run, stop);
@@ -151,7 +151,7 @@ void IpCameraDevice::RunReader(StopFlag& stop) {
         std::lock_guard<CriticalSection> lock(readerLock_);
         readerRunning_ = 0;
     }
-    SetState(kStatePowered, 0);
+    ClearStateBits(kStatePowered);
     Notify(run.notifyWindow, kNotifyFrame, 0);
 }
 
