@@ -49,9 +49,9 @@ int CaptureDevice::Stop() {
 
 void CaptureDevice::ResetCapture() {
     // Tearing down: what a step cannot end was not running.
-    RecordVideo(0);
+    StopRecording();
     Stop();
-    BuildVideoGraph(0);
+    TearDownRecordingGraph();
     captureFilter_.reset();
 }
 
