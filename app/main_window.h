@@ -24,6 +24,7 @@
 #include "app/windows/stream_settings.h"
 #include "engine/device_list.h"
 #include "engine/device_settings.h"
+#include "engine/frame_size.h"
 #include "platform/base/text.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/owner_draw.h"
@@ -91,7 +92,7 @@ public:
     // to report to, and the storage folder.
     template <class Params>
     void FillNewDeviceParams(Params& params) const {
-        params.frameSize = 2;
+        params.frameSize = StoredFrameSize(FrameSize::k640x480);
         params.displayWindow = GetDisplayWindow();
         params.notifyWindow = GetHandle();
         CopyWide(GetStorageFolder(), params.storageFolder, std::size(params.storageFolder) - 1);

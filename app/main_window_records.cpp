@@ -14,6 +14,7 @@
 #include "app/windows/property_window.h"
 #include "app/windows/schedule_window.h"
 #include "engine/device.h"
+#include "engine/frame_size.h"
 #include "engine/grids.h"
 #include "toolkit/message_box.h"
 
@@ -22,17 +23,6 @@ namespace {
 
 // The still of the mask window when the camera has no frame yet: light grey, in blue, green, red order.
 constexpr uint8_t kNoFrameGrey[3] = {219, 217, 217};
-
-struct FrameSize {
-    int width, height;
-};
-
-// 1 = 320 x 240, 2 = 640 x 480; nothing for any other value.
-std::optional<FrameSize> PictureOf(int frameSize) {
-    if (frameSize == 1) return FrameSize{320, 240};
-    if (frameSize == 2) return FrameSize{640, 480};
-    return std::nullopt;
-}
 
 bool AnyCellSet(const MaskGrid& mask) {
     return std::any_of(mask.begin(), mask.end(), [](int32_t cell) { return cell != 0; });
@@ -118,7 +108,7 @@ int MainWindow::EditAlarmActions(Device* device) {
 }
 
 int MainWindow::EditMasks(Device* device) {
-    const std::optional<FrameSize> size = PictureOf(device->GetFrameSize());
+    const std::optional<PixelSize> size = PixelSizeOfStored(device->GetFrameSize());
     if (!size) {
         ShowMessageEx(window_, kErrorOccurredText, kMessageOkStyle, kMessageError, 1);
         return 0;

@@ -52,9 +52,9 @@ void MainWindow::Unpublish(Device* device) {
 void MainWindow::OnServerState(WPARAM listening) {
     for (Device* device = devices_.GetHead(); device != nullptr; device = device->GetNext()) {
         if (listening && device->GetWebIndex() > 0) {
-            device->SetState(kStatePublished, 1);
+            device->SetStateBits(kStatePublished);
         } else if (!listening) {
-            device->SetState(kStatePublished, 0);
+            device->ClearStateBits(kStatePublished);
         }
     }
 }

@@ -10,6 +10,7 @@
 
 #include "engine/alarm_mail.h"
 #include "engine/device.h"
+#include "engine/photo_format.h"
 
 namespace kestrova {
 
@@ -19,7 +20,7 @@ struct AlarmPlan {
     std::wstring runFile;
     bool sendEmail = false;
     AlarmMail mail;  // the e-mail settings and the device's name; the photos are added as they are taken
-    int32_t photoFormat = 0;
+    PhotoFormat photoFormat = PhotoFormat::kPng;
     int32_t photoQuality = 0;
     std::wstring storage;  // the storage folder, ending in "/"
 };

@@ -6,6 +6,7 @@
 
 #include "engine/alarm_run.h"
 #include "engine/device.h"
+#include "engine/photo_format.h"
 #include "platform/base/clock.h"
 #include "platform/base/log.h"
 #include "platform/base/text.h"
@@ -64,7 +65,7 @@ AlarmPlan Device::ReadAlarmPlan() {
         plan.mail.smtpPassword = options_.smtpPassword;
         plan.mail.sender = options_.emailSender;
         plan.mail.recipient = options_.emailRecipient;
-        plan.photoFormat = options_.photoFormat;
+        plan.photoFormat = PhotoFormatFromStored(options_.photoFormat);
         plan.photoQuality = options_.photoQuality;
     }
     {
@@ -95,7 +96,7 @@ void Device::RunAlarmActions(StopFlag& stop) {
         alarm_.running = 1;
     }
     AlarmRun run(*this, ReadAlarmPlan());
-    SetState(kStateAlarm, 1);
+    SetStateBits(kStateAlarm);
     run.Begin();
     for (uint64_t elapsed = 0; AlarmGoesOn(stop);) {
         run.Pass();
@@ -113,7 +114,7 @@ void Device::RunAlarmActions(StopFlag& stop) {
         std::lock_guard<CriticalSection> lock(alarm_.lock);
         alarm_.running = 0;
     }
-    SetState(kStateAlarm, 0);
+    ClearStateBits(kStateAlarm);
 }
 
 }  // namespace kestrova

@@ -18,7 +18,7 @@ void CaptureDevice::StartCapture(const CaptureGraphPlan& plan,
     const media::HRESULT built =
         graph_.Build(captureFilter_, GetNotifyWindow(), LPARAM(this), std::move(callback), plan);
     if (media::SUCCEEDED(built)) {
-        SetState(kStatePowered, 1);
+        SetStateBits(kStatePowered);
         return;
     }
     char code[16];
@@ -41,7 +41,7 @@ int CaptureDevice::Stop() {
         frame_.clear();
         frame_.shrink_to_fit();
     }
-    SetState(kStatePowered, 0);
+    ClearStateBits(kStatePowered);
     Notify(notifyWindow, kNotifyFrame, 0);  // the views repaint without a frame
     graph_.Release();
     return 1;
@@ -49,9 +49,9 @@ int CaptureDevice::Stop() {
 
 void CaptureDevice::ResetCapture() {
     // Tearing down: what a step cannot end was not running.
-    RecordVideo(0);
+    StopRecording();
     Stop();
-    BuildVideoGraph(0);
+    TearDownRecordingGraph();
     captureFilter_.reset();
 }
 

@@ -62,7 +62,7 @@ void Device::RunDetection(StopFlag& stop, bool microphone) {
         recording = options_.actions[microphone ? kActionAudio : kActionVideo];
     }
     const HWND window = GetNotifyWindow();
-    SetState(kStateMonitoring, 1);
+    SetStateBits(kStateMonitoring);
 
     while (!stop.Requested()) {
         if (microphone) {
@@ -83,7 +83,7 @@ void Device::RunDetection(StopFlag& stop, bool microphone) {
         std::lock_guard<CriticalSection> lock(detectionLock_);
         detectionRunning_ = 0;
     }
-    SetState(kStateMonitoring, 0);
+    ClearStateBits(kStateMonitoring);
 }
 
 void Device::PostMotionLevel(HWND window) {

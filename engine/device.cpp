@@ -28,10 +28,16 @@ int Device::GetState(int32_t mask) {
     return (state_ & mask) != 0 ? 1 : 0;
 }
 
-void Device::SetState(int32_t bits, int on) {
+void Device::SetStateBits(int32_t bits) { ChangeState(bits, true); }
+
+void Device::ClearStateBits(int32_t bits) { ChangeState(bits, false); }
+
+void Device::SetState(int32_t bits, int on) { ChangeState(bits, on != 0); }
+
+void Device::ChangeState(int32_t bits, bool on) {
     HWND window = GetNotifyWindow();
     std::lock_guard<CriticalSection> lock(stateLock_);
-    if (on != 0) {
+    if (on) {
         state_ |= bits;
     } else {
         state_ &= ~bits;

@@ -25,6 +25,7 @@
 #include "engine/frame_output.h"
 #include "engine/grids.h"
 #include "engine/motion_detection.h"
+#include "engine/photo_format.h"
 #include "engine/scaled_frame.h"
 #include "platform/base/lock.h"
 #include "platform/base/thread.h"
@@ -166,7 +167,10 @@ public:
 
     // State: with mask 0 the whole word, otherwise 1 when any bit of the mask is set.
     int GetState(int32_t mask);
-    // Sets (on != 0) or clears the bits and posts kind 2 with them, also when nothing changed.
+    // Sets or clears the bits and posts kind 2 with them, also when nothing changed.
+    void SetStateBits(int32_t bits);
+    void ClearStateBits(int32_t bits);
+    // The same by a flag: sets the bits when `on` is non-zero, clears them otherwise.
     void SetState(int32_t bits, int on);
 
     // Copies the motion and privacy masks into whichever buffer is given.
@@ -181,7 +185,7 @@ public:
     // success; 0 when there is no frame (nothing is written), no encoder is found or the save fails.
     int SaveFrame(std::wstring_view path, int format, int quality);
     // The same, telling why a save failed.
-    FrameSave SaveFrameAs(std::wstring_view path, int format, int quality);
+    FrameSave SaveFrameAs(std::wstring_view path, PhotoFormat format, int quality);
     // Copies the current frame when its byte size is `size` (230,400 or 921,600). Without a frame the
     // buffer's first `size` bytes are zeroed and 0 returned; a frame of another size copies nothing and
     // returns 0.
@@ -229,7 +233,7 @@ public:
     void SetSensitivity(int level);  // clamped to 0..10
     int GetFrameSize();              // 1 = 320 x 240, 2 = 640 x 480
     void SetFrameSize(int frameSize);
-    int GetPhotoFormat();  // 1 JPEG, any other value PNG
+    int GetPhotoFormat();  // the stored value: PhotoFormatFromStored names it
     void SetPhotoFormat(int format);
     int GetPhotoQuality();
     void SetPhotoQuality(int quality);
@@ -429,6 +433,9 @@ protected:
     const int32_t type_;
 
 private:
+    // What the state setters share: the change under the state lock and its notification.
+    void ChangeState(int32_t bits, bool on);
+
     int GetSmtpText(const std::string& field, wchar_t* buffer, int count);
     int SetSmtpText(std::string& field, std::wstring_view text);
 

@@ -53,7 +53,7 @@ int Device::TearDownRecordingGraph() {
     if (!recording_ || !recording_->control) return 0;
     if (media::FAILED(recording_->control->Stop())) return 0;
     recording_->Release();  // the microphone's capture filter stays for the next build
-    if (GetState(kStateRecording)) SetState(kStateRecording, 0);
+    if (GetState(kStateRecording)) ClearStateBits(kStateRecording);
     return 1;
 }
 
@@ -74,7 +74,7 @@ int Device::StopRecording() {
     std::lock_guard<CriticalSection> lock(recordingLock_);
     if (!GetState(kStateRecording)) return 1;
     if (recording_ && recording_->control && media::FAILED(recording_->control->Stop())) return 0;
-    SetState(kStateRecording, 0);
+    ClearStateBits(kStateRecording);
     return 1;
 }
 

@@ -110,11 +110,11 @@ bool Device::HasFrame() {
 }
 
 int Device::SaveFrame(std::wstring_view path, int format, int quality) {
-    return SaveFrameAs(path, format, quality) == FrameSave::kSaved ? 1 : 0;
+    return SaveFrameAs(path, PhotoFormatFromStored(format), quality) == FrameSave::kSaved ? 1 : 0;
 }
 
-FrameSave Device::SaveFrameAs(std::wstring_view path, int format, int quality) {
-    const bool jpeg = format == 1;
+FrameSave Device::SaveFrameAs(std::wstring_view path, PhotoFormat format, int quality) {
+    const bool jpeg = format == PhotoFormat::kJpeg;
     int encoder = 0;
     if (!GetEncoderClsid(jpeg ? kJpegMime : kPngMime, &encoder)) return FrameSave::kNoEncoder;
     std::lock_guard<CriticalSection> lock(frameLock_);

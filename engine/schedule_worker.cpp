@@ -57,7 +57,7 @@ void Device::RunSchedule(StopFlag& stop) {
         scheduleRunning_ = 1;
     }
     const HWND window = GetNotifyWindow();
-    SetState(kStateScheduleRunning, 1);
+    SetStateBits(kStateScheduleRunning);
 
     // Private copies: the schedule window may change the device's grid while the worker runs.
     int monitoring, streaming;
@@ -85,7 +85,7 @@ void Device::RunSchedule(StopFlag& stop) {
         stop.SleepUnlessStopped(kSchedulePassMs);  // a stop cuts it short; the loop's test sees it
     }
 
-    SetState(kStateScheduleRunning, 0);
+    ClearStateBits(kStateScheduleRunning);
     std::lock_guard<CriticalSection> lock(scheduleLock_);
     scheduleRunning_ = 0;
 }

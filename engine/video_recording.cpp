@@ -7,6 +7,7 @@
 #include <random>
 
 #include "engine/device.h"
+#include "engine/frame_size.h"
 #include "engine/recording_graph_builder.h"
 #include "engine/storage_files.h"
 #include "platform/base/clock.h"
@@ -23,8 +24,8 @@ constexpr double kQualityHigh = 0.5;    // compression 0
 constexpr double kQualityMedium = 1.0;  // compression 1
 constexpr int kUncompressed = 2;
 
-// The first RGB24 video entry of the pin's stream configuration with the picture of `frameSize` (1: 320 x
-// 240, 2: 640 x 480) becomes its format; without one the source keeps its own.
+// The first RGB24 video entry of the pin's stream configuration with the picture of the stored `frameSize`
+// becomes its format; without one, or for a value that names no frame size, the source keeps its own.
 void ChooseSourceFormat(IPin* pin, int frameSize) {
     IAMStreamConfig* config = pin->StreamConfig();
     if (!config) return;
@@ -33,8 +34,8 @@ void ChooseSourceFormat(IPin* pin, int frameSize) {
         size != int(sizeof(VIDEO_STREAM_CONFIG_CAPS))) {
         return;
     }
-    const int width = frameSize == 1 ? 320 : frameSize == 2 ? 640 : 0;
-    const int height = width * 3 / 4;
+    const PixelSize picture = PixelSizeOfStored(frameSize).value_or(PixelSize{0, 0});
+    const int width = picture.width, height = picture.height;
     for (int i = 0; i < count; ++i) {
         AM_MEDIA_TYPE type;
         VIDEO_STREAM_CONFIG_CAPS caps;
@@ -152,7 +153,7 @@ int StartRecordingInto(Device& device, RecordingGraph* recording, std::wstring_v
     if (file.empty()) return 0;  // a thousand recordings in this second already
     if (FAILED(recording->fileSink->SetFileName(file, nullptr))) return 0;
     if (FAILED(recording->control->Run())) return 0;
-    device.SetState(kStateRecording, 1);
+    device.SetStateBits(kStateRecording);
     return 1;
 }
 

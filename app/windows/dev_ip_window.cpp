@@ -11,6 +11,7 @@
 #include "app/windows/control_table.h"
 #include "app/windows/property_frame.h"
 #include "engine/device_list.h"
+#include "engine/frame_size.h"
 #include "engine/ipcam/ip_camera_device.h"
 #include "platform/base/text.h"
 #include "platform/ui/edit.h"
@@ -27,7 +28,6 @@ constexpr int kAddressId = 1027, kPortId = 1028, kUserId = 1029, kPasswordId = 1
 constexpr int kEditHeight = 33;
 constexpr int kTextChars = 255;
 constexpr int32_t kTimeoutSeconds = 5;
-constexpr int32_t kFrameSize640x480 = 2;
 
 constexpr ControlSpec kLabels[] = {
     {ControlKind::Heading, 1031, L"Connection", 19, 101, 509, 18},
@@ -107,7 +107,7 @@ private:
         ToUtf8Bounded(Field(kPasswordId), params.password, sizeof params.password - 1);
         params.connectTimeout = kTimeoutSeconds;
         params.receiveTimeout = kTimeoutSeconds;
-        params.frameSize = kFrameSize640x480;
+        params.frameSize = StoredFrameSize(FrameSize::k640x480);
         if (main_) {
             params.displayWindow = main_->GetDisplayWindow();
             params.notifyWindow = main_->GetHandle();

@@ -2,6 +2,8 @@
 
 #include "app/windows/control_table.h"
 #include "app/windows/property_frame.h"
+#include "engine/frame_size.h"
+#include "engine/photo_format.h"
 
 namespace kestrova {
 namespace {
@@ -9,9 +11,11 @@ namespace {
 constexpr SIZE kSize{540, 498};
 constexpr int kFlipId = 1047;
 
-constexpr RadioChoice kFrameSizes[] = {{1040, 2}, {1041, 1}};
+constexpr RadioChoice kFrameSizes[] = {{1040, StoredFrameSize(FrameSize::k640x480)},
+                                        {1041, StoredFrameSize(FrameSize::k320x240)}};
 constexpr RadioChoice kCompressions[] = {{1042, 0}, {1043, 1}, {1044, 2}};
-constexpr RadioChoice kPhotoFormats[] = {{1045, 0}, {1046, 1}};
+constexpr RadioChoice kPhotoFormats[] = {{1045, StoredPhotoFormat(PhotoFormat::kPng)},
+                                         {1046, StoredPhotoFormat(PhotoFormat::kJpeg)}};
 constexpr RadioGroup kGroups[] = {kFrameSizes, kCompressions, kPhotoFormats};
 
 constexpr ControlSpec kControls[] = {

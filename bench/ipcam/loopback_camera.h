@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "engine/frame_size.h"
 #include "engine/ipcam/ip_camera_device.h"
 #include "platform/ui/types.h"
 
@@ -15,7 +16,7 @@ inline IpCameraParams LoopbackCameraParams(int port, HWND window) {
     params.port = port;
     params.connectTimeout = 5;
     params.receiveTimeout = 5;
-    params.frameSize = 2;
+    params.frameSize = StoredFrameSize(FrameSize::k640x480);
     params.notifyWindow = window;
     return params;
 }

@@ -34,6 +34,7 @@
 #include "bench/ipcam/notify_window.h"
 #include "engine/device_messages.h"
 #include "engine/ipcam/ip_camera_device.h"
+#include "engine/photo_format.h"
 #include "platform/base/log.h"
 #include "platform/ui/messages.h"
 #include "tests/peers/fakecam/loopback_server.h"
@@ -238,7 +239,7 @@ struct Soak {
             std::wcsncpy(params.storageFolder, storage.path().c_str(), 1023);
             auto camera = std::make_unique<IpCameraDevice>();
             camera->Init(&params);
-            camera->SetPhotoFormat(1);
+            camera->SetPhotoFormat(StoredPhotoFormat(PhotoFormat::kJpeg));
             camera->SetRecordVideo(1);
             camera->SetPlaySound(0);
             camera->Start();

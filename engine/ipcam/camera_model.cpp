@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
+
+#include "engine/frame_size.h"
 
 namespace kestrova {
 namespace {
@@ -31,7 +34,8 @@ int Emit(const char* path, int length, char* out) {
 int BuildStreamPath(int family, int frameSize, char* out) {
     if (family < 0 || family >= kCameraFamilyCount) return 0;
     const CameraFamily& f = kFamilies[family];
-    const char* query = frameSize == 1 ? f.smallQuery : frameSize == 2 ? f.largeQuery : "";
+    const std::optional<FrameSize> size = FrameSizeFromStored(frameSize);
+    const char* query = !size ? "" : *size == FrameSize::k320x240 ? f.smallQuery : f.largeQuery;
     char path[kCameraPathCapacity];
     return Emit(path, std::snprintf(path, sizeof(path), "%s%s", f.path, query), out);
 }
@@ -48,7 +52,9 @@ int PtzStopPartner(int command) { return command % 2 == 0 ? command + 1 : comman
 
 int BuildFrameSizePath(int frameSize, char* out) {
     char path[kCameraPathCapacity];
-    return Emit(path, std::snprintf(path, sizeof(path), "camera_control.cgi?param=0&value=%i", frameSize == 1), out);
+    return Emit(path, std::snprintf(path, sizeof(path), "camera_control.cgi?param=0&value=%i",
+                                        FrameSizeFromStored(frameSize) == FrameSize::k320x240),
+                out);
 }
 
 int BuildCameraControlPath(int param, int value, char* out) {

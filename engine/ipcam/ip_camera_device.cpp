@@ -54,7 +54,7 @@ void IpCameraDevice::RestoreConnectionDefaults() {
 }
 
 int IpCameraDevice::Init(const DeviceParams* params) {
-    RecordVideo(0);
+    StopRecording();
     Stop();
     RestoreConnectionDefaults();
     ResetBaseFields();

@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/frame_size.h"
 #include "engine/ipcam/camera_model.h"
 #include "engine/ipcam/host_redirect.h"
 #include "engine/ipcam/ip_camera_device.h"
@@ -51,12 +53,13 @@ bool IsNumericHost(const std::string& host) {
 // The size of frame the device keeps for a picture of `width` x `height`: the chosen frame size, or for
 // another setting the picture's own size when it is one of the two. False when there is none.
 bool FrameSizeFor(int frameSize, int width, int height, int* frameWidth, int* frameHeight) {
-    if (frameSize == 1 || frameSize == 2) {
-        *frameWidth = frameSize == 1 ? 320 : 640;
-        *frameHeight = frameSize == 1 ? 240 : 480;
+    if (const std::optional<PixelSize> chosen = PixelSizeOfStored(frameSize)) {
+        *frameWidth = chosen->width;
+        *frameHeight = chosen->height;
         return true;
     }
-    if ((width == 320 && height == 240) || (width == 640 && height == 480)) {
+    const PixelSize small = PixelSizeOf(FrameSize::k320x240), large = PixelSizeOf(FrameSize::k640x480);
+    if ((width == small.width && height == small.height) || (width == large.width && height == large.height)) {
         *frameWidth = width;
         *frameHeight = height;
         return true;
@@ -132,7 +135,7 @@ void IpCameraDevice::RunReader(StopFlag& stop) {
     run.flipVertical = GetFlipVertical();
     run.notifyWindow = GetNotifyWindow();
     run.shutdownMs = static_cast<uint32_t>(std::max(run.connection.connectTimeout, 0));
-    SetState(kStatePowered, 1);
+    SetStateBits(kStatePowered);
 
     // A camera that never streams ends the reader, so that wrong settings show at once.
     bool streaming = FindStream(run, stop);
@@ -148,7 +151,7 @@ void IpCameraDevice::RunReader(StopFlag& stop) {
         std::lock_guard<CriticalSection> lock(readerLock_);
         readerRunning_ = 0;
     }
-    SetState(kStatePowered, 0);
+    ClearStateBits(kStatePowered);
     Notify(run.notifyWindow, kNotifyFrame, 0);
 }
 

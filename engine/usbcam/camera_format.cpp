@@ -2,18 +2,17 @@
 
 #include <vector>
 
+#include "engine/frame_size.h"
+
 namespace kestrova {
 
 using namespace media;
 
 void ChooseCameraFormat(IAMStreamConfig& config, int count, int size, int frameSize) {
     if (size != int(sizeof(VIDEO_STREAM_CONFIG_CAPS))) return;
-    int width = 0, height = 0;
-    if (frameSize == 1) {
-        width = 320, height = 240;
-    } else if (frameSize == 2) {
-        width = 640, height = 480;
-    }
+    // Another setting matches no entry: the camera keeps its own format.
+    const PixelSize picture = PixelSizeOfStored(frameSize).value_or(PixelSize{0, 0});
+    const int width = picture.width, height = picture.height;
     std::vector<uint8_t> caps(static_cast<size_t>(size));
     for (int index = 0; index < count; ++index) {
         AM_MEDIA_TYPE type;

@@ -116,13 +116,13 @@ TEST(FrameOutputTest, SaveFrameFailsWithItsReasonWhenNothingIsWritten) {
     TestDevice d;
     const std::wstring none = folder.path() + L"none.png";
     EXPECT_EQ(d.SaveFrame(none, 0, 70), 0) << "a device without a picture saved nothing";
-    EXPECT_EQ(d.SaveFrameAs(none, 1, 70), FrameSave::kNoFrame);
+    EXPECT_EQ(d.SaveFrameAs(none, PhotoFormat::kJpeg, 70), FrameSave::kNoFrame);
     EXPECT_FALSE(FileExists(none));
 
     d.PutFrame(320, 240, 1, 2, 3);
     EXPECT_EQ(d.SaveFrame(L"/nonexistent-folder/x.png", 0, 70), 0);
-    EXPECT_EQ(d.SaveFrameAs(L"/nonexistent-folder/x.png", 0, 70), FrameSave::kNotWritten);
-    EXPECT_EQ(d.SaveFrameAs(none, 0, 70), FrameSave::kSaved);
+    EXPECT_EQ(d.SaveFrameAs(L"/nonexistent-folder/x.png", PhotoFormat::kPng, 70), FrameSave::kNotWritten);
+    EXPECT_EQ(d.SaveFrameAs(none, PhotoFormat::kPng, 70), FrameSave::kSaved);
 }
 
 TEST(FrameOutputTest, EncodersAreFoundByTheirExactMimeType) {

@@ -139,7 +139,7 @@ TEST_F(NewestFrameTest, ADamagedJpegIsDroppedWhenDecoded) {
             EXPECT_NEAR(MiddleGrey(), c.grey, 2) << c.name;
         }
         const TempFolder folder;
-        EXPECT_EQ(device.SaveFrameAs(folder.path() + L"photo.png", 0, 70) == FrameSave::kNoFrame, c.grey < 0)
+        EXPECT_EQ(device.SaveFrameAs(folder.path() + L"photo.png", PhotoFormat::kPng, 70) == FrameSave::kNoFrame, c.grey < 0)
             << c.name;
         device.Stop();
         notify.Clear();

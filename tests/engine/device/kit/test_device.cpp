@@ -42,12 +42,12 @@ void TestDevice::SetSettings(const DeviceSettings& record) {
 }
 
 int TestDevice::Start() {
-    SetState(kStatePowered, 1);
+    SetStateBits(kStatePowered);
     return 1;
 }
 
 int TestDevice::Stop() {
-    if (GetState(kStatePowered)) SetState(kStatePowered, 0);
+    if (GetState(kStatePowered)) ClearStateBits(kStatePowered);
     return 1;
 }
 
