@@ -30,6 +30,7 @@
 #include "bench/ipcam/loopback_camera.h"
 #include "bench/ipcam/notify_window.h"
 #include "bench/support/camera_stream.h"
+#include "bench/support/run_in_child.h"
 #include "engine/device_messages.h"
 #include "engine/ipcam/ip_camera_device.h"
 #include "platform/ui/gdi.h"
@@ -187,20 +188,13 @@ Measure MeasureCase(const Case& c, int port, uint32_t measureMs) {
 // One run in a child process of its own; false when it did not report.
 bool MeasureInChild(const Case& c, int port, uint32_t measureMs, const std::vector<std::string>& pictures,
                     Measure* measure) {
-    int report[2];
-    if (pipe(report) != 0) return false;
-    const pid_t child = fork();
-    if (child == 0) {
-        close(report[0]);
-        Measure measured = MeasureCase(c, port, measureMs);
-        measured.bareSeconds = bench::BareDecodeSeconds(pictures);
-        _exit(write(report[1], &measured, sizeof measured) == sizeof measured ? 0 : 1);
-    }
-    close(report[1]);
-    const bool reported = child > 0 && read(report[0], measure, sizeof *measure) == sizeof *measure;
-    close(report[0]);
-    if (child > 0) waitpid(child, nullptr, 0);
-    return reported;
+    return bench::RunInChild(
+        [&] {
+            Measure measured = MeasureCase(c, port, measureMs);
+            measured.bareSeconds = bench::BareDecodeSeconds(pictures);
+            return measured;
+        },
+        measure);
 }
 
 double Median(std::vector<double> values) {

@@ -31,6 +31,7 @@
 #include "bench/ipcam/loopback_camera.h"
 #include "bench/ipcam/notify_window.h"
 #include "bench/support/camera_stream.h"
+#include "bench/support/run_in_child.h"
 #include "engine/device_messages.h"
 #include "engine/ipcam/ip_camera_device.h"
 #include "platform/ui/messages.h"
@@ -137,21 +138,14 @@ Measure MeasureCameras(int count, bool shown, int port) {
 // One run in a child process of its own; false when it did not report.
 bool MeasureInChild(int count, bool shown, int port, const std::vector<std::string>& pictures,
                     Measure* measure) {
-    int report[2];
-    if (pipe(report) != 0) return false;
-    const pid_t child = fork();
-    if (child == 0) {
-        close(report[0]);
-        Measure measured = MeasureCameras(count, shown, port);
-        measured.bareSeconds = BareDecodeSeconds(pictures);
-        measured.idleStartSeconds = IdleStartDecodeSeconds(pictures);
-        _exit(write(report[1], &measured, sizeof measured) == sizeof measured ? 0 : 1);
-    }
-    close(report[1]);
-    const bool reported = child > 0 && read(report[0], measure, sizeof *measure) == sizeof *measure;
-    close(report[0]);
-    if (child > 0) waitpid(child, nullptr, 0);
-    return reported;
+    return bench::RunInChild(
+        [&] {
+            Measure measured = MeasureCameras(count, shown, port);
+            measured.bareSeconds = BareDecodeSeconds(pictures);
+            measured.idleStartSeconds = IdleStartDecodeSeconds(pictures);
+            return measured;
+        },
+        measure);
 }
 
 const char* Verdict(bool met) {
