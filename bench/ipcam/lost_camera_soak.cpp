@@ -32,6 +32,7 @@
 
 #include "bench/ipcam/loopback_camera.h"
 #include "bench/ipcam/notify_window.h"
+#include "bench/support/camera_stream.h"
 #include "engine/device_messages.h"
 #include "engine/ipcam/ip_camera_device.h"
 #include "engine/photo_format.h"
@@ -143,40 +144,15 @@ private:
     testing::LoopbackServer server_;
 };
 
-struct CameraProcess {
-    pid_t pid = -1;
-    int hold = -1;  // closing it ends the process
-};
-
-CameraProcess StartCameras(const std::vector<std::string>& pictures, CameraCounts& counts) {
-    CameraProcess process;
-    int ready[2], hold[2];
-    if (pipe(ready) != 0 || pipe(hold) != 0) return process;
-    process.pid = fork();
-    if (process.pid == 0) {
-        close(ready[0]);
-        close(hold[1]);
-        {
-            std::vector<std::unique_ptr<SoakCamera>> cameras;
-            for (int i = 0; i < kCameras; ++i) {
-                cameras.push_back(std::make_unique<SoakCamera>(i, pictures, counts));
-                counts.ports[i].store(cameras.back()->Port());
-            }
-            const char byte = 1;
-            if (write(ready[1], &byte, 1) != 1) _exit(1);
-            char ignored;
-            while (read(hold[0], &ignored, 1) > 0) {
-            }
+bench::CameraProcess StartCameras(const std::vector<std::string>& pictures, CameraCounts& counts) {
+    return bench::StartServingProcess([&](int*) {
+        auto cameras = std::make_shared<std::vector<std::unique_ptr<SoakCamera>>>();
+        for (int i = 0; i < kCameras; ++i) {
+            cameras->push_back(std::make_unique<SoakCamera>(i, pictures, counts));
+            counts.ports[i].store(cameras->back()->Port());
         }
-        _exit(0);
-    }
-    close(ready[1]);
-    close(hold[0]);
-    process.hold = hold[1];
-    char byte;
-    if (read(ready[0], &byte, 1) != 1) process.pid = -1;
-    close(ready[0]);
-    return process;
+        return cameras;
+    });
 }
 
 struct Sample {
@@ -313,7 +289,7 @@ int main(int argc, char** argv) {
     if (shared == MAP_FAILED) return 1;
     auto* counts = new (shared) CameraCounts();
     const std::vector<std::string> pictures = ScenePictures();
-    const CameraProcess cameraProcess = StartCameras(pictures, *counts);
+    const bench::CameraProcess cameraProcess = StartCameras(pictures, *counts);
     if (cameraProcess.pid <= 0) {
         std::fprintf(stderr, "the cameras did not start\n");
         return 1;

@@ -11,6 +11,8 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -111,11 +113,13 @@ inline double BareDecodeSeconds(const std::vector<std::string>& pictures) {
 struct CameraProcess {
     pid_t pid = -1;
     int hold = -1;  // closing it ends the process
-    int port = 0;
+    int port = 0;   // what `serve` reported
 };
 
-// The fake camera, serving from a child process until the parent closes `hold` (or ends).
-inline CameraProcess StartCameraProcess(const std::vector<std::string>& pictures) {
+// Cameras serving from a child process of their own until the parent closes `hold` (or ends), so that only
+// the program's work is counted in the parent. `serve` sets them up in the child, keeps them alive in what it
+// returns and puts the port to report in `port`; the call returns once they serve.
+inline CameraProcess StartServingProcess(const std::function<std::shared_ptr<void>(int* port)>& serve) {
     CameraProcess process;
     int report[2], hold[2];
     if (pipe(report) != 0 || pipe(hold) != 0) return process;
@@ -124,13 +128,9 @@ inline CameraProcess StartCameraProcess(const std::vector<std::string>& pictures
         close(report[0]);
         close(hold[1]);
         {
-            testing::FakeCamera camera;
-            camera.SetFrames(pictures, /*repeat=*/0);
-            // A part's worth of bytes every frame interval: 25 frames a second on every stream.
-            camera.SetDelivery(AverageBytes(pictures) + 100,
-                               std::chrono::milliseconds(1000 / kStreamFramesPerSecond));
-            const int served = camera.Port();
-            if (write(report[1], &served, sizeof served) != sizeof served) _exit(1);
+            int port = 0;
+            const std::shared_ptr<void> serving = serve(&port);
+            if (write(report[1], &port, sizeof port) != sizeof port) _exit(1);
             char byte;
             while (read(hold[0], &byte, 1) > 0) {
             }
@@ -143,6 +143,18 @@ inline CameraProcess StartCameraProcess(const std::vector<std::string>& pictures
     if (read(report[0], &process.port, sizeof process.port) != sizeof process.port) process.pid = -1;
     close(report[0]);
     return process;
+}
+
+// The fake camera at 25 frames a second, from a process of its own.
+inline CameraProcess StartCameraProcess(const std::vector<std::string>& pictures) {
+    return StartServingProcess([&](int* port) {
+        auto camera = std::make_shared<testing::FakeCamera>();
+        camera->SetFrames(pictures, /*repeat=*/0);
+        // A part's worth of bytes every frame interval: 25 frames a second on every stream.
+        camera->SetDelivery(AverageBytes(pictures) + 100, std::chrono::milliseconds(1000 / kStreamFramesPerSecond));
+        *port = camera->Port();
+        return camera;
+    });
 }
 
 }  // namespace kestrova::bench
