@@ -32,14 +32,26 @@ std::wstring AnswerMessageBox(int id) {
     return text;
 }
 
-class StartupTest : public ProgramTest {};
+class StartupTest : public ProgramTest {
+protected:
+    void TearDown() override {
+        runningChannel.reset();
+        ProgramTest::TearDown();
+    }
+    // Opens the main window as the running instance: this process holds the instance channel, and the
+    // requests that reach it act on the window.
+    void OpenAsTheRunningInstance(WindowStart start) {
+        OpenMainWindow(start);
+        ASSERT_TRUE(BecomeTheRunningInstance(running, runningChannel));
+        running.Attach(main);
+    }
 
-TEST_F(StartupTest, ASecondStartNotRestartingShowsTheRunningInstancesWindow) {
-    OpenMainWindow(WindowStart::kHidden);
     InstanceRequests running;
     std::unique_ptr<InstanceChannel> runningChannel;
-    ASSERT_TRUE(BecomeTheRunningInstance(running, runningChannel));
-    running.Attach(main);
+};
+
+TEST_F(StartupTest, ASecondStartNotRestartingShowsTheRunningInstancesWindow) {
+    ASSERT_NO_FATAL_FAILURE(OpenAsTheRunningInstance(WindowStart::kHidden));
 
     for (const int answer : {kMessageNoId, 0}) {  // No, or the box closed
         SCOPED_TRACE(answer);
@@ -78,11 +90,7 @@ TEST_F(StartupTest, ACloseRequestEndsTheModalLoopsAndThenClosesTheMainWindow) {
 }
 
 TEST_F(StartupTest, ARestartThatGaveUpBeforeTheCloseBeganLeavesTheProgramRunningAndItSaysSo) {
-    OpenMainWindow(WindowStart::kHidden);
-    InstanceRequests requests;
-    std::unique_ptr<InstanceChannel> channel;
-    ASSERT_TRUE(BecomeTheRunningInstance(requests, channel));
-    requests.Attach(main);
+    ASSERT_NO_FATAL_FAILURE(OpenAsTheRunningInstance(WindowStart::kHidden));
     LoopSteps steps;
     std::wstring told;
     // Both come before this thread gets to the close, as when it was busy for the whole of the wait.
@@ -95,16 +103,12 @@ TEST_F(StartupTest, ARestartThatGaveUpBeforeTheCloseBeganLeavesTheProgramRunning
         EXPECT_TRUE(IsWindowVisible(main));
         PostMessageW(main, WM_CLOSE, 0, 0);  // the user closes it, later
     });
-    EXPECT_EQ(RunMessageLoop(requests), 0);
+    EXPECT_EQ(RunMessageLoop(running), 0);
     EXPECT_EQ(told, kKeptRunningMessage);
 }
 
 TEST_F(StartupTest, ARestartThatGivesUpAsksTheRunningInstanceToKeepRunning) {
-    OpenMainWindow(WindowStart::kHidden);
-    InstanceRequests running;
-    std::unique_ptr<InstanceChannel> runningChannel;
-    ASSERT_TRUE(BecomeTheRunningInstance(running, runningChannel));
-    running.Attach(main);
+    ASSERT_NO_FATAL_FAILURE(OpenAsTheRunningInstance(WindowStart::kHidden));
 
     // The running instance's thread is this one, busy with the restart for the whole of its wait; the wait
     // runs on the test clock, which moves whenever this thread sleeps or waits on it.
@@ -132,13 +136,9 @@ TEST_F(StartupTest, ARestartThatGivesUpAsksTheRunningInstanceToKeepRunning) {
 }
 
 TEST_F(StartupTest, ARestartThatGivesUpOnceTheShutdownBeganIsToldSo) {
-    OpenMainWindow();
-    InstanceRequests requests;
-    std::unique_ptr<InstanceChannel> channel;
-    ASSERT_TRUE(BecomeTheRunningInstance(requests, channel));
-    requests.Attach(main);
+    ASSERT_NO_FATAL_FAILURE(OpenAsTheRunningInstance(WindowStart::kShown));
     ASSERT_TRUE(InstanceChannel::Send(InstanceRequest::kClose));
-    EXPECT_EQ(RunMessageLoop(requests), 0);
+    EXPECT_EQ(RunMessageLoop(running), 0);
     EXPECT_FALSE(IsWindow(main));
     EXPECT_FALSE(InstanceChannel::Send(InstanceRequest::kKeepRunning))
         << "the restart would give up on a close";
