@@ -68,6 +68,8 @@ struct DeviceOptions {
     int32_t tolerance = 5;
     int32_t sensitivity = 5;
     int32_t webIndex = 0;
+
+    bool operator==(const DeviceOptions&) const = default;
 };
 
 // The schedule the schedule worker follows: the fields of the schedule lock.
@@ -75,6 +77,8 @@ struct DeviceSchedule {
     int32_t monitoring = 0;
     int32_t streaming = 0;
     WeekGrid grid{};
+
+    bool operator==(const DeviceSchedule&) const = default;
 };
 
 // The names, windows and storage folder of a device: the fields of the window lock.
@@ -84,6 +88,8 @@ struct DeviceWindowFields {
     HWND displayWindow = nullptr;
     HWND notifyWindow = nullptr;
     std::wstring storageFolder;  // empty, or ending in "/"
+
+    bool operator==(const DeviceWindowFields&) const = default;
 };
 
 class DeviceSettingsStore {
