@@ -79,11 +79,6 @@ int Device::StopAlarm() {
     return 1;
 }
 
-bool Device::AlarmGoesOn(const StopFlag& stop) {
-    std::lock_guard<CriticalSection> lock(alarm_.lock);
-    return !stop.Requested() && alarm_.hold > 0;
-}
-
 void Device::RunAlarmActions(StopFlag& stop) {
     uint64_t noted = GetClock().Milliseconds();
     {
@@ -93,7 +88,7 @@ void Device::RunAlarmActions(StopFlag& stop) {
     AlarmRun run(*this, PlanAlarm(CopyOptions(), CopyWindowFields()));
     SetStateBits(kStateAlarm);
     run.Begin();
-    for (uint64_t elapsed = 0; AlarmGoesOn(stop);) {
+    for (uint64_t elapsed = 0; alarm_.GoesOn(stop);) {
         run.Pass();
         stop.SleepUntilUnlessStopped(noted + kPassMs);  // a stop cuts it short; the loop's test sees it
         noted = GetClock().Milliseconds();

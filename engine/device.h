@@ -75,9 +75,7 @@ class RecordingGraphBuilder;
 // the device's through it (device->GetTolerance()).
 class Device : public DeviceSettingsStore {
 public:
-    virtual ~Device();
-    Device(const Device&) = delete;
-    Device& operator=(const Device&) = delete;
+    virtual ~Device();  // not copyable, as its store is not
 
     // The twenty operations every kind implements, in this order.
     virtual int GetType() = 0;
@@ -290,8 +288,6 @@ private:
     void RunDetection(StopFlag& stop, bool microphone);
     void PostMotionLevel(HWND window);
     void RunAlarmActions(StopFlag& stop);
-    // False once the alarm is to end: a stop was requested or its hold ran out.
-    bool AlarmGoesOn(const StopFlag& stop);
     void RunSchedule(StopFlag& stop);
 
     int32_t deletedMark_ = 0;

@@ -6,6 +6,7 @@
 // ended thread under it (that thread takes it no more once it has cleared its flag).
 
 #include <cstdint>
+#include <mutex>
 
 #include "platform/base/lock.h"
 #include "platform/base/thread.h"
@@ -23,6 +24,12 @@ struct WorkerThread {
 // The alarm thread, with the whole seconds the alarm still lasts, which each trigger renews.
 struct AlarmThread : WorkerThread {
     int32_t hold = 0;
+
+    // False once the alarm is to end: a stop was requested or its hold ran out.
+    bool GoesOn(const StopFlag& stop) {
+        std::lock_guard<CriticalSection> guard(lock);
+        return !stop.Requested() && hold > 0;
+    }
 };
 
 }  // namespace kestrova
