@@ -1,9 +1,11 @@
 #pragma once
-// A device's worker threads that a trigger or a window starts and stops: the thread, the flag that says it
-// runs, and the lock that guards both, so that the device that owns one holds no lock for it itself.
+// A device's worker threads (the schedule worker, the alarm, the IP camera's reader): the thread, the flag
+// that says it runs, and the lock that guards both, which each worker thread carries so that its device
+// does not.
 //
-// The lock is a leaf: nothing else is taken while it is held, except that TriggerAlarm joins the alarm's
-// ended thread under it (that thread takes it no more once it has cleared its flag).
+// The lock is a leaf: nothing else is taken while it is held. The alarm and the IP camera's reader join an
+// ended thread under it before they start the next one; that thread takes it no more once it has cleared its
+// flag.
 
 #include <cstdint>
 #include <mutex>
