@@ -31,51 +31,127 @@ void DeviceSettingsStore::WriteAction(AlarmAction action, int on) {
     options_.Write([action, on](DeviceOptions& options) { options.actions[action] = on; });
 }
 
-int DeviceSettingsStore::GetTolerance() { return ReadOption(&DeviceOptions::tolerance); }
-void DeviceSettingsStore::SetTolerance(int level) { WriteOption(&DeviceOptions::tolerance, ClampLevel(level)); }
-int DeviceSettingsStore::GetSensitivity() { return ReadOption(&DeviceOptions::sensitivity); }
+int DeviceSettingsStore::GetTolerance() {
+    return ReadOption(&DeviceOptions::tolerance);
+}
+void DeviceSettingsStore::SetTolerance(int level) {
+    WriteOption(&DeviceOptions::tolerance, ClampLevel(level));
+}
+int DeviceSettingsStore::GetSensitivity() {
+    return ReadOption(&DeviceOptions::sensitivity);
+}
 void DeviceSettingsStore::SetSensitivity(int level) {
     WriteOption(&DeviceOptions::sensitivity, ClampLevel(level));
 }
-int DeviceSettingsStore::GetFrameSize() { return ReadOption(&DeviceOptions::frameSize); }
-void DeviceSettingsStore::SetFrameSize(int frameSize) { WriteOption(&DeviceOptions::frameSize, frameSize); }
-int DeviceSettingsStore::GetPhotoFormat() { return ReadOption(&DeviceOptions::photoFormat); }
-void DeviceSettingsStore::SetPhotoFormat(int format) { WriteOption(&DeviceOptions::photoFormat, format); }
-int DeviceSettingsStore::GetPhotoQuality() { return ReadOption(&DeviceOptions::photoQuality); }
-void DeviceSettingsStore::SetPhotoQuality(int quality) { WriteOption(&DeviceOptions::photoQuality, quality); }
-int DeviceSettingsStore::GetVideoCompression() { return ReadOption(&DeviceOptions::videoCompression); }
+int DeviceSettingsStore::GetFrameSize() {
+    return ReadOption(&DeviceOptions::frameSize);
+}
+void DeviceSettingsStore::SetFrameSize(int frameSize) {
+    WriteOption(&DeviceOptions::frameSize, frameSize);
+}
+int DeviceSettingsStore::GetPhotoFormat() {
+    return ReadOption(&DeviceOptions::photoFormat);
+}
+void DeviceSettingsStore::SetPhotoFormat(int format) {
+    WriteOption(&DeviceOptions::photoFormat, format);
+}
+int DeviceSettingsStore::GetPhotoQuality() {
+    return ReadOption(&DeviceOptions::photoQuality);
+}
+void DeviceSettingsStore::SetPhotoQuality(int quality) {
+    WriteOption(&DeviceOptions::photoQuality, quality);
+}
+int DeviceSettingsStore::GetVideoCompression() {
+    return ReadOption(&DeviceOptions::videoCompression);
+}
 void DeviceSettingsStore::SetVideoCompression(int compression) {
     WriteOption(&DeviceOptions::videoCompression, compression);
 }
-int DeviceSettingsStore::GetFlipVertical() { return ReadOption(&DeviceOptions::flipVertical); }
-void DeviceSettingsStore::SetFlipVertical(int flip) { WriteOption(&DeviceOptions::flipVertical, flip); }
-int DeviceSettingsStore::GetSendEmail() { return ReadOption(&DeviceOptions::sendEmail); }
-void DeviceSettingsStore::SetSendEmail(int on) { WriteOption(&DeviceOptions::sendEmail, on); }
-int DeviceSettingsStore::GetSmtpPort() { return ReadOption(&DeviceOptions::smtpPort); }
-void DeviceSettingsStore::SetSmtpPort(int port) { WriteOption(&DeviceOptions::smtpPort, port); }
-int DeviceSettingsStore::GetSmtpProtocol() { return ReadOption(&DeviceOptions::smtpProtocol); }
-void DeviceSettingsStore::SetSmtpProtocol(int protocol) { WriteOption(&DeviceOptions::smtpProtocol, protocol); }
-int DeviceSettingsStore::GetWebIndex() { return ReadOption(&DeviceOptions::webIndex); }
-void DeviceSettingsStore::SetWebIndex(int index) { WriteOption(&DeviceOptions::webIndex, index); }
+int DeviceSettingsStore::GetFlipVertical() {
+    return ReadOption(&DeviceOptions::flipVertical);
+}
+void DeviceSettingsStore::SetFlipVertical(int flip) {
+    WriteOption(&DeviceOptions::flipVertical, flip);
+}
+int DeviceSettingsStore::GetSendEmail() {
+    return ReadOption(&DeviceOptions::sendEmail);
+}
+void DeviceSettingsStore::SetSendEmail(int on) {
+    WriteOption(&DeviceOptions::sendEmail, on);
+}
+int DeviceSettingsStore::GetSmtpPort() {
+    return ReadOption(&DeviceOptions::smtpPort);
+}
+void DeviceSettingsStore::SetSmtpPort(int port) {
+    WriteOption(&DeviceOptions::smtpPort, port);
+}
+int DeviceSettingsStore::GetSmtpProtocol() {
+    return ReadOption(&DeviceOptions::smtpProtocol);
+}
+void DeviceSettingsStore::SetSmtpProtocol(int protocol) {
+    WriteOption(&DeviceOptions::smtpProtocol, protocol);
+}
+int DeviceSettingsStore::GetWebIndex() {
+    return ReadOption(&DeviceOptions::webIndex);
+}
+void DeviceSettingsStore::SetWebIndex(int index) {
+    WriteOption(&DeviceOptions::webIndex, index);
+}
 
-int DeviceSettingsStore::GetSaveFiles() { return ReadAction(kActionSave); }
-void DeviceSettingsStore::SetSaveFiles(int on) { WriteAction(kActionSave, on); }
-int DeviceSettingsStore::GetSavePhotos() { return ReadAction(kActionPhoto); }
-void DeviceSettingsStore::SetSavePhotos(int on) { WriteAction(kActionPhoto, on); }
-int DeviceSettingsStore::GetRecordVideo() { return ReadAction(kActionVideo); }
-void DeviceSettingsStore::SetRecordVideo(int on) { WriteAction(kActionVideo, on); }
-int DeviceSettingsStore::GetRecordAudio() { return ReadAction(kActionAudio); }
-void DeviceSettingsStore::SetRecordAudio(int on) { WriteAction(kActionAudio, on); }
-int DeviceSettingsStore::GetPlaySound() { return ReadAction(kActionPlaySound); }
-void DeviceSettingsStore::SetPlaySound(int on) { WriteAction(kActionPlaySound, on); }
-int DeviceSettingsStore::GetSoundKind() { return ReadAction(kActionSoundKind); }
-void DeviceSettingsStore::SetSoundKind(int kind) { WriteAction(kActionSoundKind, kind); }
-int DeviceSettingsStore::GetPreview() { return ReadAction(kActionPreview); }
-void DeviceSettingsStore::SetPreview(int on) { WriteAction(kActionPreview, on); }
-int DeviceSettingsStore::GetPreviewKind() { return ReadAction(kActionPreviewKind); }
-void DeviceSettingsStore::SetPreviewKind(int kind) { WriteAction(kActionPreviewKind, kind); }
-int DeviceSettingsStore::GetRunFile() { return ReadAction(kActionRun); }
-void DeviceSettingsStore::SetRunFile(int on) { WriteAction(kActionRun, on); }
+int DeviceSettingsStore::GetSaveFiles() {
+    return ReadAction(kActionSave);
+}
+void DeviceSettingsStore::SetSaveFiles(int on) {
+    WriteAction(kActionSave, on);
+}
+int DeviceSettingsStore::GetSavePhotos() {
+    return ReadAction(kActionPhoto);
+}
+void DeviceSettingsStore::SetSavePhotos(int on) {
+    WriteAction(kActionPhoto, on);
+}
+int DeviceSettingsStore::GetRecordVideo() {
+    return ReadAction(kActionVideo);
+}
+void DeviceSettingsStore::SetRecordVideo(int on) {
+    WriteAction(kActionVideo, on);
+}
+int DeviceSettingsStore::GetRecordAudio() {
+    return ReadAction(kActionAudio);
+}
+void DeviceSettingsStore::SetRecordAudio(int on) {
+    WriteAction(kActionAudio, on);
+}
+int DeviceSettingsStore::GetPlaySound() {
+    return ReadAction(kActionPlaySound);
+}
+void DeviceSettingsStore::SetPlaySound(int on) {
+    WriteAction(kActionPlaySound, on);
+}
+int DeviceSettingsStore::GetSoundKind() {
+    return ReadAction(kActionSoundKind);
+}
+void DeviceSettingsStore::SetSoundKind(int kind) {
+    WriteAction(kActionSoundKind, kind);
+}
+int DeviceSettingsStore::GetPreview() {
+    return ReadAction(kActionPreview);
+}
+void DeviceSettingsStore::SetPreview(int on) {
+    WriteAction(kActionPreview, on);
+}
+int DeviceSettingsStore::GetPreviewKind() {
+    return ReadAction(kActionPreviewKind);
+}
+void DeviceSettingsStore::SetPreviewKind(int kind) {
+    WriteAction(kActionPreviewKind, kind);
+}
+int DeviceSettingsStore::GetRunFile() {
+    return ReadAction(kActionRun);
+}
+void DeviceSettingsStore::SetRunFile(int on) {
+    WriteAction(kActionRun, on);
+}
 
 int DeviceSettingsStore::GetRunFilePath(wchar_t* buffer, int count) {
     return options_.Read([buffer, count](const DeviceOptions& options) {
@@ -94,7 +170,8 @@ int DeviceSettingsStore::SetRunFilePath(std::wstring_view path) {
 
 int DeviceSettingsStore::GetSmtpText(std::string DeviceOptions::*field, wchar_t* buffer, int count) {
     if (buffer == nullptr || count < 0) return 0;
-    const std::wstring text = FromUtf8(options_.Read([field](const DeviceOptions& options) { return options.*field; }));
+    const std::wstring text =
+        FromUtf8(options_.Read([field](const DeviceOptions& options) { return options.*field; }));
     return int(CopyWide(text, buffer, size_t(count)));
 }
 
@@ -114,7 +191,9 @@ int DeviceSettingsStore::SetSmtpServer(std::wstring_view text) {
 int DeviceSettingsStore::GetSmtpUser(wchar_t* buffer, int count) {
     return GetSmtpText(&DeviceOptions::smtpUser, buffer, count);
 }
-int DeviceSettingsStore::SetSmtpUser(std::wstring_view text) { return SetSmtpText(&DeviceOptions::smtpUser, text); }
+int DeviceSettingsStore::SetSmtpUser(std::wstring_view text) {
+    return SetSmtpText(&DeviceOptions::smtpUser, text);
+}
 int DeviceSettingsStore::GetSmtpPassword(wchar_t* buffer, int count) {
     return GetSmtpText(&DeviceOptions::smtpPassword, buffer, count);
 }
@@ -196,21 +275,25 @@ int DeviceSettingsStore::StoreName(std::wstring& name, std::wstring_view text) {
 }
 
 int DeviceSettingsStore::CopyDisplayName(wchar_t* buffer, int count) {
-    return windowFields_.Read(
-        [buffer, count](const DeviceWindowFields& fields) { return CopyName(fields.displayName, buffer, count); });
+    return windowFields_.Read([buffer, count](const DeviceWindowFields& fields) {
+        return CopyName(fields.displayName, buffer, count);
+    });
 }
 
 int DeviceSettingsStore::StoreDisplayName(std::wstring_view text) {
-    return windowFields_.Write([text](DeviceWindowFields& fields) { return StoreName(fields.displayName, text); });
+    return windowFields_.Write(
+        [text](DeviceWindowFields& fields) { return StoreName(fields.displayName, text); });
 }
 
 int DeviceSettingsStore::CopyDeviceKey(wchar_t* buffer, int count) {
-    return windowFields_.Read(
-        [buffer, count](const DeviceWindowFields& fields) { return CopyName(fields.deviceKey, buffer, count); });
+    return windowFields_.Read([buffer, count](const DeviceWindowFields& fields) {
+        return CopyName(fields.deviceKey, buffer, count);
+    });
 }
 
 int DeviceSettingsStore::StoreDeviceKey(std::wstring_view text) {
-    return windowFields_.Write([text](DeviceWindowFields& fields) { return StoreName(fields.deviceKey, text); });
+    return windowFields_.Write(
+        [text](DeviceWindowFields& fields) { return StoreName(fields.deviceKey, text); });
 }
 
 std::string DeviceSettingsStore::NameForLog() {

@@ -2,12 +2,14 @@
 // A device's settings store: the fields a device keeps and stores, with their defaults, in three groups, each
 // behind its own lock.
 //
-//   settings lock  DeviceOptions: the alarm actions, the file to run, the e-mail settings, the photo and video
-//                  options, Tolerance, Sensitivity and the web index. The user-interface thread writes them
-//                  (the settings windows, SetSettings); the detection, alarm and capture threads read them.
+//   settings lock  DeviceOptions: the alarm actions, the file to run, the e-mail settings, the photo and
+//                  video options, Tolerance, Sensitivity and the web index. The user-interface thread writes
+//                  them (the settings windows, SetSettings); the detection, alarm and capture threads read
+//                  them.
 //   schedule lock  DeviceSchedule: written by the schedule window, read by the schedule worker as it starts.
 //   window lock    DeviceWindowFields: the display name, the device key, the display and notify windows and
-//                  the storage folder. The creator sets them before any worker starts; every worker reads them.
+//                  the storage folder. The creator sets them before any worker starts; every worker reads
+//                  them.
 //
 // Every function here may be called on any thread. Each takes one of the three locks for its own step and
 // calls out to nothing while it holds it, so the three are leaves: a caller may hold any other lock of the
