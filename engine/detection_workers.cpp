@@ -21,12 +21,9 @@ int Device::StartDetection() {
         // thread that is on its way for a failure and tear down the graph it is about to use.
         if (detectionRunning_ || detectionWorker_.Running()) return 1;
     }
-    int video, audio;
-    {
-        std::lock_guard<CriticalSection> lock(settingsLock_);
-        video = options_.actions[kActionVideo];
-        audio = options_.actions[kActionAudio];
-    }
+    const DeviceOptions options = CopyOptions();
+    const int video = options.actions[kActionVideo];
+    const int audio = options.actions[kActionAudio];
     const bool microphone = GetType() == kDeviceMicrophone;
     // Detection goes on without a recording graph; only the alarm's recording is lost, so say so now.
     if (video && !microphone && !BuildVideoRecordingGraph())
@@ -56,11 +53,7 @@ void Device::RunDetection(StopFlag& stop, bool microphone) {
         std::lock_guard<CriticalSection> lock(detectionLock_);
         detectionRunning_ = 1;
     }
-    int recording;
-    {
-        std::lock_guard<CriticalSection> lock(settingsLock_);
-        recording = options_.actions[microphone ? kActionAudio : kActionVideo];
-    }
+    const int recording = microphone ? GetRecordAudio() : GetRecordVideo();
     const HWND window = GetNotifyWindow();
     SetStateBits(kStateMonitoring);
 
@@ -94,12 +87,7 @@ void Device::PostMotionLevel(HWND window) {
     if (!SampleCurrentFrame(sample, &frameBytes)) return;
     if (motionReferenceSize_ == frameBytes) {
         const MotionCount count = CompareMotionSamples(sample, motionReference_, ignoreMask_);
-        int sensitivity;
-        {
-            std::lock_guard<CriticalSection> settings(settingsLock_);
-            sensitivity = options_.sensitivity;
-        }
-        Notify(window, kNotifyLevel, uint16_t(MotionLevel(count, sensitivity)));
+        Notify(window, kNotifyLevel, uint16_t(MotionLevel(count, GetSensitivity())));
     }
     motionReference_ = sample;
     motionReferenceSize_ = frameBytes;

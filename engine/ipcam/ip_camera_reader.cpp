@@ -137,8 +137,8 @@ void IpCameraDevice::RunReader(StopFlag& stop) {
 
     DropFrame();
     {
-        std::lock_guard<CriticalSection> lock(readerLock_);
-        readerRunning_ = 0;
+        std::lock_guard<CriticalSection> lock(reader_.lock);
+        reader_.running = 0;
     }
     ClearStateBits(kStatePowered);
     Notify(run.notifyWindow, kNotifyFrame, 0);
