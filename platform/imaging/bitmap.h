@@ -31,16 +31,8 @@ struct BitmapInfo {
     uint32_t bmiColors[1] = {0};
 };
 
-enum class Status {
-    Ok = 0,
-    InvalidParameter,
-    OutOfMemory,
-    FileNotFound,
-    UnknownImageFormat,
-    Win32Error,
-    NotImplemented,
-    GenericError
-};
+enum class [[nodiscard]] Status{Ok = 0,     InvalidParameter, OutOfMemory, FileNotFound, UnknownImageFormat,
+                                Win32Error, NotImplemented,   GenericError};
 
 struct Rect {
     int x = 0, y = 0, width = 0, height = 0;
@@ -102,7 +94,7 @@ private:
 };
 
 // The width and height of JPEG, PNG or BMP bytes, from their header alone; false when it cannot be read.
-bool ReadImageSize(const uint8_t* data, size_t size, int* width, int* height);
+[[nodiscard]] bool ReadImageSize(const uint8_t* data, size_t size, int* width, int* height);
 // Decodes a picture of exactly `width` x `height` straight into the caller's rows: the top row at `out`, each
 // next row `stride` bytes further (negative: bottom-up, as frames lie). InvalidParameter for a picture of
 // another size or a stride shorter than a row (nothing is written then); UnknownImageFormat when the bytes
@@ -116,8 +108,8 @@ int ScaledJpegSide(int side, int eighths);
 // `*width` x `*height` 24-bit rows of the scaled picture, each padded to 4 bytes as a bitmap's, in memory
 // order bottom-up unless `topRowFirst`; its capacity is reused. False when the bytes are no JPEG or do not
 // decode (which may leave `pixels` partly written) or there is no memory for the picture.
-bool DecodeJpegScaled(const uint8_t* data, size_t size, int eighths, bool topRowFirst,
-                      std::vector<uint8_t>& pixels, int* width, int* height);
+[[nodiscard]] bool DecodeJpegScaled(const uint8_t* data, size_t size, int eighths, bool topRowFirst,
+                                    std::vector<uint8_t>& pixels, int* width, int* height);
 
 // An image encoder: an id and the MIME type it writes.
 struct EncoderInfo {
@@ -128,7 +120,7 @@ struct EncoderInfo {
 // The installed encoders, in the order a lookup sees them: "image/jpeg", then "image/png".
 const std::vector<EncoderInfo>& ImageEncoders();
 // The id of the first encoder with exactly `mimeType`; false when there is none.
-bool FindEncoder(std::string_view mimeType, int* id);
+[[nodiscard]] bool FindEncoder(std::string_view mimeType, int* id);
 
 // Encodes with encoder `encoderId`; `quality` (0..100) is the JPEG quality and ignored by PNG.
 // InvalidParameter for an unknown encoder, an empty picture or a JPEG quality out of range.

@@ -18,7 +18,7 @@ enum class InstanceRequest {
     kKeepRunning,  // the restart that asked for a close stopped waiting for it
 };
 
-enum class ClaimResult {
+enum class [[nodiscard]] ClaimResult{
     kClaimed,  // this process is the running instance
     kTaken,    // another instance runs
     kFailed,   // the runtime folder cannot be used; the program may run, unguarded
@@ -46,7 +46,7 @@ public:
     static ClaimResult ClaimWhenFree(Handler onRequest, uint32_t timeoutMs,
                                      std::unique_ptr<InstanceChannel>& channel);
     // From a later start: hands `request` to the running instance; false when none took it or it refused.
-    static bool Send(InstanceRequest request);
+    [[nodiscard]] static bool Send(InstanceRequest request);
 
 private:
     InstanceChannel(int lockFd, Handler onRequest) : lockFd_(lockFd), onRequest_(std::move(onRequest)) {}

@@ -337,8 +337,9 @@ TEST_F(MainWindowTest, TheMenuOpensTheStorageFolderAndTheMakersPagesWhichAreTheP
 TEST_F(MainWindowTest, ClosingSavesTheSettingsStopsEveryDeviceAndQuitsWithZero) {
     for (const bool saveList : {false, true}) {
         SCOPED_TRACE(saveList);
-        RemoveFile(DeviceListFile::Path());
-        RemoveFile(AppSettings::FilePath());
+        // Each pass starts without the files the last one saved.
+        (void)RemoveFile(DeviceListFile::Path());
+        (void)RemoveFile(AppSettings::FilePath());
         WriteSettings(saveList ? "SAVE_DEV_LIST_ON_EXIT=1\n" : "");
         OpenMainWindow();
         std::vector<std::string> events;
@@ -359,7 +360,7 @@ TEST_F(MainWindowTest, ClosingSavesTheSettingsStopsEveryDeviceAndQuitsWithZero) 
         }
         auto* idle = new Watched(events);
         idle->SetFriendlyName(L"Idle");
-        Main().GetDeviceList().Add(idle);  // never powered: not stopped, only deleted
+        ASSERT_NE(Main().GetDeviceList().Add(idle), nullptr);  // never powered: not stopped, only deleted
         testing::TestDevice* viewed = AddDevice(kDeviceUsbCamera, L"Viewed", true);
         PopupWindow::Show(nullptr, viewed);
         HWND popup = PopupWindow::Find(viewed);

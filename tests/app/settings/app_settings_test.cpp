@@ -116,7 +116,7 @@ TEST_F(AppSettingsTest, LoadReadsEachKeyWithItsDefaultAndItsLimits) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        RemoveFile(AppSettings::FilePath());
+        (void)RemoveFile(AppSettings::FilePath());  // a case without a file needs none there
         if (c.file) WriteSettings(*c.file);
         ASSERT_EQ(chdir(startDir_.c_str()), 0);
 

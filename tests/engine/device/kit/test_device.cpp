@@ -42,6 +42,7 @@ void TestDevice::SetSettings(const DeviceSettings& record) {
 }
 
 int TestDevice::Start() {
+    if (startRefused_) return 0;
     SetStateBits(kStatePowered);
     return 1;
 }

@@ -62,8 +62,12 @@ public:
 
     MaskGrid IgnoreMask();
 
+    // From now on Start fails, as an IP camera's does when its reader gets no thread.
+    void RefuseStart() { startRefused_ = true; }
+
 private:
     bool* destroyed_;
+    bool startRefused_ = false;
 };
 
 }  // namespace kestrova::testing
