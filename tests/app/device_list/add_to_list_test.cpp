@@ -16,13 +16,7 @@ using testing::TestDevice;
 
 TEST(AddToListTest, ADeviceWithoutAFreeNameIsLoggedAndGone) {
     DeviceList list;
-    // Cam and Cam-1 .. Cam-9998 take every name the list may give; linked directly, as adding them one by one
-    // would only slow the test down.
-    for (int i = 9998; i >= 0; --i) {
-        auto* taken = new TestDevice(kDeviceUsbCamera, i == 0 ? L"Cam" : L"Cam-" + std::to_wstring(i));
-        taken->SetNext(list.GetHead());
-        list.SetHead(taken);
-    }
+    testing::TakeEveryName(list, L"Cam");
     testing::LogCapture log;
     bool destroyed = false;
     EXPECT_EQ(AddToList(list, std::make_unique<TestDevice>(kDeviceUsbCamera, L"Cam", &destroyed)), nullptr);

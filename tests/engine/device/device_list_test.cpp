@@ -60,13 +60,7 @@ TEST(DeviceListTest, NewestComesFirst) {
 
 TEST(DeviceListTest, AddingWithNoFreeNameDestroysTheDevice) {
     DeviceList list;
-    // Cam and Cam-1 .. Cam-9998 take every name Add may try; linked directly, as adding them one by one would
-    // only slow the test down.
-    for (int i = 9998; i >= 0; --i) {
-        auto* d = new TestDevice(kDeviceUsbCamera, i == 0 ? L"Cam" : L"Cam-" + std::to_wstring(i));
-        d->SetNext(list.GetHead());
-        list.SetHead(d);
-    }
+    TakeEveryName(list, L"Cam");
     bool destroyed = false;
     EXPECT_EQ(list.Add(new TestDevice(kDeviceUsbCamera, L"Cam", &destroyed)), nullptr);
     EXPECT_TRUE(destroyed);

@@ -104,4 +104,12 @@ MaskGrid TestDevice::IgnoreMask() {
     return ignoreMask_;
 }
 
+void TakeEveryName(DeviceList& list, const std::wstring& stem) {
+    for (int i = 9998; i >= 0; --i) {
+        auto* taken = new TestDevice(kDeviceUsbCamera, i == 0 ? stem : stem + L"-" + std::to_wstring(i));
+        taken->SetNext(list.GetHead());
+        list.SetHead(taken);
+    }
+}
+
 }  // namespace kestrova::testing
