@@ -30,7 +30,7 @@ template <class Kind, class Params>
 [[nodiscard]] bool AddDevice(DeviceList& devices, const Params& params, const DeviceSettings* record) {
     auto device = std::make_unique<Kind>();
     device->SetDeletedMark(0);
-    device->Init(&params);
+    device->Init(&params);  // answers 0 whatever it takes: nothing to read
     if (record != nullptr) device->SetSettings(*record);
     return AddToList(devices, std::move(device)) != nullptr;
 }
