@@ -17,6 +17,7 @@
 #include "platform/ui/windows.h"
 #include "tests/app/program/modal_steps.h"
 #include "tests/app/program/program_fixture.h"
+#include "tests/platform/base/log_capture.h"
 #include "toolkit/button.h"
 #include "toolkit/message_box_window.h"
 #include "toolkit/slider.h"
@@ -332,6 +333,19 @@ TEST_F(MainWindowTest, TheMenuOpensTheStorageFolderAndTheMakersPagesWhichAreTheP
     EXPECT_EQ(opened, expected);
     for (const std::string& target : opened) EXPECT_TRUE(FileExists(FromUtf8(target))) << target;
     EXPECT_EQ(storage, tmp.path() + L"Documents/Kestrova/");
+}
+
+TEST_F(MainWindowTest, AStorageFolderTheMenuCannotMakeIsLoggedWithItsReason) {
+    OpenMainWindow();
+    const std::wstring file = tmp.path() + L"file";
+    ASSERT_TRUE(WriteFileAtomic(file, "x", 1));
+    Main().SetStorageFolder(file + L"/Storage/");  // a file stands where its parent would be
+    testing::LogCapture log;
+    SendMessageW(main, WM_COMMAND, 4609, 0);
+    PumpMessages();
+    EXPECT_EQ(log.LinesWith("cannot create the folder " + ToUtf8(file) + "/Storage/: File exists").size(), 1u)
+        << log.Text();
+    EXPECT_FALSE(IsFolder(file + L"/Storage/"));
 }
 
 TEST_F(MainWindowTest, ClosingSavesTheSettingsStopsEveryDeviceAndQuitsWithZero) {
