@@ -53,7 +53,7 @@ void AddUsbCamera(MainWindow& window, const CaptureDeviceEntry& camera, const De
     CopyWide(camera.friendlyName, params.friendlyName, std::size(params.friendlyName) - 1);
     CopyWide(camera.devicePath, params.devicePath, std::size(params.devicePath) - 1);
     window.FillNewDeviceParams(params);
-    // A camera the list refuses is logged there; there is nothing more to do about it.
+    // AddToList logs a camera the list refuses; there is nothing more to do about it here.
     (void)AddDevice<UsbCameraDevice>(window.GetDeviceList(), params, record);
 }
 
@@ -105,8 +105,9 @@ bool MainWindow::RestoreMicrophone(const DeviceSettings& record, const CaptureDe
     MicrophoneParams params;
     // One filter for the live graph, one for the recording graph.
     if (!BindCaptureFilter(mic, &params.captureFilter) ||
-        !BindCaptureFilter(mic, &params.recordingCaptureFilter))
+        !BindCaptureFilter(mic, &params.recordingCaptureFilter)) {
         return false;
+    }
     CopyWide(mic.friendlyName, params.friendlyName, std::size(params.friendlyName) - 1);
     // The key it has now: its wave-in number may not be the record's.
     CopyWide(MicrophoneKey(mic), params.deviceKey, std::size(params.deviceKey) - 1);

@@ -70,8 +70,8 @@ void AddCompressor(RecordingGraph& r, double quality) {
             r.compression = compression;
             return;
         }
-        (void)r.graph->RemoveFilter(
-            compressor.get());  // it was added just now; an unconnected filter does nothing
+        // It was added just now; an unconnected filter that stays would do nothing.
+        (void)r.graph->RemoveFilter(compressor.get());
     }
 }
 

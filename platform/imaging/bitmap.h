@@ -31,8 +31,16 @@ struct BitmapInfo {
     uint32_t bmiColors[1] = {0};
 };
 
-enum class [[nodiscard]] Status{Ok = 0,     InvalidParameter, OutOfMemory, FileNotFound, UnknownImageFormat,
-                                Win32Error, NotImplemented,   GenericError};
+enum class Status {
+    Ok = 0,
+    InvalidParameter,
+    OutOfMemory,
+    FileNotFound,
+    UnknownImageFormat,
+    Win32Error,
+    NotImplemented,
+    GenericError
+};
 
 struct Rect {
     int x = 0, y = 0, width = 0, height = 0;
@@ -77,7 +85,7 @@ public:
     // Copies `area` as 24-bit rows into `out`: the top row at `out`, each next row `stride` bytes further
     // (|stride| >= width * 3; a negative stride writes the rows bottom-up). InvalidParameter when the area is
     // not wholly inside the picture or the buffer or stride cannot hold it.
-    Status LockBitsInto(const Rect& area, uint8_t* out, int stride) const;
+    [[nodiscard]] Status LockBitsInto(const Rect& area, uint8_t* out, int stride) const;
 
 private:
     struct Uninitialized {};
@@ -99,7 +107,8 @@ private:
 // next row `stride` bytes further (negative: bottom-up, as frames lie). InvalidParameter for a picture of
 // another size or a stride shorter than a row (nothing is written then); UnknownImageFormat when the bytes
 // cannot be decoded, which may leave the rows partly written.
-Status DecodeInto(const uint8_t* data, size_t size, int width, int height, uint8_t* out, int stride);
+[[nodiscard]] Status DecodeInto(const uint8_t* data, size_t size, int width, int height, uint8_t* out,
+                                int stride);
 
 // A JPEG side decoded at `eighths` / 8 of its size: rounded up, as the decoder rounds it.
 int ScaledJpegSide(int side, int eighths);
@@ -124,9 +133,9 @@ const std::vector<EncoderInfo>& ImageEncoders();
 
 // Encodes with encoder `encoderId`; `quality` (0..100) is the JPEG quality and ignored by PNG.
 // InvalidParameter for an unknown encoder, an empty picture or a JPEG quality out of range.
-Status Encode(const Bitmap& bitmap, int encoderId, int quality, std::vector<uint8_t>& out);
+[[nodiscard]] Status Encode(const Bitmap& bitmap, int encoderId, int quality, std::vector<uint8_t>& out);
 // Encodes and writes the file, replacing one that exists; a reader of the old file never sees a part of the
 // new one. Win32Error when the file cannot be written.
-Status Save(const Bitmap& bitmap, const std::wstring& path, int encoderId, int quality);
+[[nodiscard]] Status Save(const Bitmap& bitmap, const std::wstring& path, int encoderId, int quality);
 
 }  // namespace kestrova::imaging

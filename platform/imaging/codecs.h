@@ -27,7 +27,7 @@ bool LooksLikeBmp(const uint8_t* data, size_t size);
 [[nodiscard]] bool DecodeBmpRows(const uint8_t* data, size_t size, const PlaceRows& place);
 
 // `quality` is 0..100; both replace the content of `out`.
-Status EncodeJpeg(const Bitmap& bitmap, int quality, std::vector<uint8_t>& out);
-Status EncodePng(const Bitmap& bitmap, std::vector<uint8_t>& out);
+[[nodiscard]] Status EncodeJpeg(const Bitmap& bitmap, int quality, std::vector<uint8_t>& out);
+[[nodiscard]] Status EncodePng(const Bitmap& bitmap, std::vector<uint8_t>& out);
 
 }  // namespace kestrova::imaging
