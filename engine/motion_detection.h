@@ -22,7 +22,7 @@ public:
     static constexpr int kReach = 2;
 
     // False for any size but 320 x 240 and 640 x 480.
-    static bool For(int width, int height, MotionGrid* grid);
+    [[nodiscard]] static bool For(int width, int height, MotionGrid* grid);
 
     // The frame row (in memory order) of sample row r's points.
     int CentreRow(int r) const { return rowStep_ / 2 + r * rowStep_; }
