@@ -18,7 +18,7 @@ enum class InstanceRequest {
     kKeepRunning,  // the restart that asked for a close stopped waiting for it
 };
 
-enum class [[nodiscard]] ClaimResult{
+enum class ClaimResult {
     kClaimed,  // this process is the running instance
     kTaken,    // another instance runs
     kFailed,   // the runtime folder cannot be used; the program may run, unguarded

@@ -26,7 +26,7 @@ struct TrayPicture {
 };
 
 // kAwaitingTray: the display has no tray now; the icon docks as soon as one announces itself.
-enum class [[nodiscard]] DockResult{kDocked, kAwaitingTray, kNoDisplay, kFailed};
+enum class DockResult { kDocked, kAwaitingTray, kNoDisplay, kFailed };
 
 class SystemTrayIcon {
 public:
