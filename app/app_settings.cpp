@@ -2,12 +2,14 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <memory>
 
 #include "app/profile_file.h"
 #include "app/registry_values.h"
 #include "platform/base/debug.h"
 #include "platform/base/files.h"
+#include "platform/base/log.h"
 #include "platform/shell/registry.h"
 
 namespace kestrova {
@@ -32,7 +34,10 @@ std::wstring AppSettings::FilePath() {
 void AppSettings::Load(std::wstring& storageFolder) {
     // The file is UTF-8: its STORAGE_PATH reads as wide text whatever the letters of the folder's name.
     ProfileFile file;
-    file.Read(FilePath());
+    if (!file.Read(FilePath())) {
+        LogWarning("settings",
+                   "Settings.ini could not be read (" + SystemErrorText(errno) + "); the defaults apply");
+    }
 
     const std::wstring storage = file.GetString(kSection, "STORAGE_PATH").value_or(L"");
     const std::wstring folder = storage.empty() ? storage : WithTrailingSlash(storage);
@@ -58,13 +63,17 @@ int AppSettings::Save(const std::wstring& storageFolder) {
     // A file that is there but cannot be read is not replaced by one that has lost its other lines.
     bool written = file.Read(path);
     if (written) {
-        file.SetString(kSection, "START_WITH_WIN", Flag(startWithWin));
-        file.SetString(kSection, "SAVE_DEV_LIST_ON_EXIT", Flag(saveDevListOnExit));
-        file.SetString(kSection, "LOAD_USB_DEVS", Flag(loadUsbDevs));
-        file.SetString(kSection, "SHOW_TOOLTIPS", Flag(showTooltips));
-        file.SetString(kSection, "VIDEO_STREAMS_PER_DISPALY", std::to_wstring(videoStreamsPerDisplay));
+        // Flags and numbers never hold a line break, the only value SetString refuses.
+        (void)file.SetString(kSection, "START_WITH_WIN", Flag(startWithWin));
+        (void)file.SetString(kSection, "SAVE_DEV_LIST_ON_EXIT", Flag(saveDevListOnExit));
+        (void)file.SetString(kSection, "LOAD_USB_DEVS", Flag(loadUsbDevs));
+        (void)file.SetString(kSection, "SHOW_TOOLTIPS", Flag(showTooltips));
+        (void)file.SetString(kSection, "VIDEO_STREAMS_PER_DISPALY", std::to_wstring(videoStreamsPerDisplay));
         // A folder name with a line break cannot be a value of its own line: the old value stays.
-        file.SetString(kSection, "STORAGE_PATH", storageFolder);
+        if (!file.SetString(kSection, "STORAGE_PATH", storageFolder)) {
+            LogWarning("settings",
+                       "the storage folder's name has a line break; Settings.ini keeps the old one");
+        }
         written = file.Write(path);
     }
     SyncAutoStart();
@@ -75,7 +84,7 @@ void AppSettings::SyncAutoStart() {
     std::unique_ptr<RegistryKey> run;
     if (RegistryKey::Create(RegistryRoot::kCurrentUser, kSessionStartKey, run) != kRegistryOk) return;
     if (startWithWin == 0) {
-        run->DeleteValue(kAutoStartValue);  // none to delete is as good
+        (void)run->DeleteValue(kAutoStartValue);  // none to delete is as good
         return;
     }
     // An entry that starts nothing is not written.

@@ -40,7 +40,7 @@ public:
     void Load(std::wstring& storageFolder);
     // Writes the record and `storageFolder` over the keys of the file, keeping every other line; then
     // SyncAutoStart. 1 when the file was written, 0 when it was left as it was.
-    int Save(const std::wstring& storageFolder);
+    [[nodiscard]] int Save(const std::wstring& storageFolder);
     // Writes the autostart entry while START_WITH_WIN is on (the flag becomes exactly 1 when that
     // succeeds) and removes it while it is off.
     void SyncAutoStart();

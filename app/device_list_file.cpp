@@ -45,7 +45,7 @@ int DeviceListFile::Load(std::vector<DeviceSettings>& records) {
     for (size_t i = 0; i < count; ++i) {
         uint8_t* record = bytes.data() + kHeaderSize + i * kRecordSize;
         std::memset(record + DeviceSettings::kReservedOffset, 0, kReservedSize);
-        records[i].Load(record, kRecordSize);
+        (void)records[i].Load(record, kRecordSize);  // refuses only a size other than a record's
     }
     return 1;
 }

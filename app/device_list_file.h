@@ -33,7 +33,7 @@ public:
     // 1 and the records in file order (none for an empty list) when the file is whole: its size is the
     // header and a whole number of records, and the header is right. 0 and no records otherwise. The
     // records' reserved field reads as zero.
-    static int Load(std::vector<DeviceSettings>& records);
+    [[nodiscard]] static int Load(std::vector<DeviceSettings>& records);
     // The file's bytes: the `kept` records first, in their order (devices that are not listed now but are to
     // be kept, such as a microphone that was not attached at the start), then every listed device's record,
     // oldest first.

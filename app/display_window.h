@@ -32,7 +32,7 @@ inline constexpr int kOverlayTiltDownId = 1031;
 // The display repaints at most this often for new frames: the pace of the popup and fullscreen views.
 inline constexpr uint32_t kDisplayFrameIntervalMs = 40;
 
-BOOL RegisterDisplayWindowClass();
+[[nodiscard]] BOOL RegisterDisplayWindowClass();
 // A visible child at (10, 33), 480 x 360, clipping its children; null when it cannot be made.
 HWND CreateDisplayWindow(HWND parent, int id);
 
@@ -64,7 +64,7 @@ private:
     void RequestFrameRepaint();
     bool PointerInside() const;
     // The off-screen picture kept between paints, made on the first; false when it cannot be made.
-    bool EnsureCanvas();
+    [[nodiscard]] bool EnsureCanvas();
 
     HWND window_;
     bool hovering_ = false;         // the pointer is inside and the hover timers run

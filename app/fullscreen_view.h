@@ -14,7 +14,7 @@ class Device;
 
 inline constexpr wchar_t kFullscreenWindowClass[] = L"BKV2FullscreenWndClass";
 
-BOOL RegisterFullscreenWindowClass();
+[[nodiscard]] BOOL RegisterFullscreenWindowClass();
 // Opens a view of the device over the whole primary screen, owned by `owner`; 1 when it was made.
 int ShowFullscreenWindow(HWND owner, Device* device);
 

@@ -65,7 +65,7 @@ inline constexpr int kMicrophoneOffIcon = 5657, kMicrophonePoweredIcon = 5664, k
 enum class WindowStart { kShown, kHidden };
 WindowStart StartFromArguments(int argc, const char* const* argv);
 
-BOOL RegisterMainWindowClass();
+[[nodiscard]] BOOL RegisterMainWindowClass();
 // Creates the main window (which restores the program's state as it is created), shows or hides it, and
 // returns it; null when it cannot be made.
 HWND CreateMainWindow(WindowStart start);
@@ -112,7 +112,7 @@ public:
     void RestoreDevices();
     // Adds the attached microphone with the record applied; false when it cannot be opened now or the list
     // refuses it.
-    bool RestoreMicrophone(const DeviceSettings& record, const CaptureDeviceEntry& mic);
+    [[nodiscard]] bool RestoreMicrophone(const DeviceSettings& record, const CaptureDeviceEntry& mic);
     // Adds the one attached camera whose key is the record's and that is not listed yet, and applies the
     // record to it; a record without a key matches no camera. A camera that cannot be opened now is left
     // out, here and in AddUsbVideoDevices.

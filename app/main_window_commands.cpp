@@ -78,7 +78,7 @@ void MainWindow::OnPower() {
     } else if (IsMicrophone(device)) {
         // A microphone has no capture options to ask for.
         device->Stop();
-        device->Start();
+        PowerOn(device);
     } else {
         EditPowerSettings(device);
     }

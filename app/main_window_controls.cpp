@@ -1,6 +1,8 @@
 #include "app/main_window_controls.h"
 
 #include "app/main_window.h"
+#include "platform/base/log.h"
+#include "platform/base/text.h"
 #include "platform/ui/windows.h"
 #include "toolkit/button.h"
 #include "toolkit/property.h"
@@ -33,6 +35,17 @@ int LevelMark(HWND mainWindow) {
 
 bool IsMicrophone(Device* device) {
     return device->GetType() == kDeviceMicrophone;
+}
+
+Device* AddToList(DeviceList& list, std::unique_ptr<Device> device) {
+    const std::string name = ToUtf8(NameOf(device.get()));
+    Device* listed = list.Add(device.release());
+    if (listed == nullptr) LogError("devices", name + ": not listed, every name like it is taken");
+    return listed;
+}
+
+void PowerOn(Device* device) {
+    if (!device->Start()) LogError("devices", ToUtf8(NameOf(device)) + ": did not start, so it stays off");
 }
 
 int ListIcon(Device* device) {

@@ -4,10 +4,12 @@
 // a modal loop. User-interface thread.
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include "app/device_serials.h"
 #include "engine/device.h"
+#include "engine/device_list.h"
 #include "platform/ui/types.h"
 
 namespace kestrova {
@@ -27,6 +29,11 @@ int LevelMark(HWND mainWindow);
 int ListIcon(Device* device);
 int AlarmIcon(Device* device);
 bool IsMicrophone(Device* device);
+// Adds the device to the list, which may make its name unique. Null when the list refuses it, every name like
+// its own being taken: that is logged, and the device is gone.
+Device* AddToList(DeviceList& list, std::unique_ptr<Device> device);
+// Powers the device on; one that does not start (an IP camera's reader without a thread) is logged.
+void PowerOn(Device* device);
 
 // Characters of a display name in the list, and its terminator.
 inline constexpr int kNameCapacity = 256;

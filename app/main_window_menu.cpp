@@ -1,5 +1,6 @@
 // The main window's caption buttons, its menu, the tooltips of its buttons and its notification-area icon.
 #include <algorithm>
+#include <cerrno>
 
 #include "app/main_window.h"
 #include "app/message_texts.h"
@@ -8,6 +9,7 @@
 #include "app/windows/about_window.h"
 #include "net/web_server.h"
 #include "platform/base/files.h"
+#include "platform/base/log.h"
 #include "platform/base/text.h"
 #include "platform/shell/shell_open.h"
 #include "platform/ui/menus.h"
@@ -94,7 +96,10 @@ void MainWindow::OnCaptionButton(int id) {
 void MainWindow::OnMenuCommand(int id) {
     switch (id) {
         case kOpenStorageCommand:
-            if (!storageFolder_.empty() && !IsFolder(storageFolder_)) CreateFolderTree(storageFolder_);
+            if (!storageFolder_.empty() && !IsFolder(storageFolder_) && !CreateFolderTree(storageFolder_)) {
+                LogError("storage", "cannot create the folder " + ToUtf8(storageFolder_) + ": " +
+                                        SystemErrorText(errno));
+            }
             ShellOpen(storageFolder_);
             break;
         case kOpenStreamingPageCommand:

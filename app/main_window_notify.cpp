@@ -89,7 +89,7 @@ void MainWindow::OnScheduleEdge(Device* device, uint16_t edge) {
     switch (edge & kScheduleActionMask) {
         case kStateMonitoring:
             if (start) {
-                if (!device->GetState(kStatePowered)) device->Start();
+                if (!device->GetState(kStatePowered)) PowerOn(device);
                 if (!device->GetState(kStateMonitoring)) {
                     device->StopDetection();
                     device->StartDetection();
@@ -102,7 +102,7 @@ void MainWindow::OnScheduleEdge(Device* device, uint16_t edge) {
         case kStatePublished:
             if (IsMicrophone(device)) return;  // a microphone has no picture to publish
             if (start) {
-                if (!device->GetState(kStatePowered)) device->Start();
+                if (!device->GetState(kStatePowered)) PowerOn(device);
                 PublishScheduled(device);
             } else {
                 Unpublish(device);

@@ -92,7 +92,7 @@ int MainWindow::EditPowerSettings(Device* device) {
     device->SetFlipVertical(power.verticalFlip);
     device->SetVideoCompression(power.compression);
     device->SetPhotoFormat(power.photoFormat);
-    device->Start();
+    PowerOn(device);
     return 1;
 }
 

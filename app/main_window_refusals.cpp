@@ -5,6 +5,9 @@
 #include "app/message_texts.h"
 #include "app/registry_values.h"
 #include "engine/device.h"
+#include "platform/base/log.h"
+#include "platform/base/text.h"
+#include "platform/shell/registry.h"
 #include "toolkit/message_box.h"
 
 namespace kestrova {
@@ -48,7 +51,12 @@ void MainWindow::ShowHint(const wchar_t* flag, const wchar_t* text) {
     if (!ReadHintFlag(flag)) return;
     const int result =
         ShowMessageEx(window_, text, kMessageOkStyle | kMessageDontShowAgain, kMessageInformation, kModal);
-    if (result & kTickedMask) TurnOffHint(flag);
+    if ((result & kTickedMask) == 0) return;
+    const long turnedOff = TurnOffHint(flag);
+    if (turnedOff != kRegistryOk) {
+        LogWarning("registry", "the hint " + ToUtf8(flag) + " stays on, as it could not be turned off: " +
+                                   RegistryResultText(turnedOff));
+    }
 }
 
 }  // namespace kestrova

@@ -1,18 +1,22 @@
 // Restoring "DevList.db" and adding the attached USB cameras when the main window is created.
+#include <cstdio>
 #include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/device_enumeration.h"
 #include "app/device_list_file.h"
 #include "app/main_window.h"
+#include "app/main_window_controls.h"
 #include "app/microphone_matching.h"
 #include "engine/device_settings.h"
 #include "engine/ipcam/ip_camera_device.h"
 #include "engine/mic/microphone_device.h"
 #include "engine/usbcam/usb_camera_device.h"
+#include "platform/base/log.h"
 #include "platform/base/text.h"
 
 namespace kestrova {
@@ -21,23 +25,36 @@ namespace {
 constexpr int32_t kIpCameraTimeoutSeconds = 5;
 
 // A new device of the kind, initialised with `params`, with the record applied when there is one, added
-// to the list (which destroys it when no name is free for it). Whether it is listed.
+// to the list (which destroys it, logged, when no name is free for it). Whether it is listed.
 template <class Kind, class Params>
-bool AddDevice(DeviceList& devices, const Params& params, const DeviceSettings* record) {
+[[nodiscard]] bool AddDevice(DeviceList& devices, const Params& params, const DeviceSettings* record) {
     auto device = std::make_unique<Kind>();
     device->SetDeletedMark(0);
-    device->Init(&params);
+    device->Init(&params);  // answers 0 whatever it takes: nothing to read
     if (record != nullptr) device->SetSettings(*record);
-    return devices.Add(device.release()) != nullptr;
+    return AddToList(devices, std::move(device)) != nullptr;
+}
+
+// The capture filter of an attached device; false, logged, when it cannot be had (the device went since it
+// was listed, or another program holds it).
+bool BindCaptureFilter(const CaptureDeviceEntry& entry, std::shared_ptr<media::IBaseFilter>* filter) {
+    const media::HRESULT bound = entry.moniker->BindToObject(filter);
+    if (media::SUCCEEDED(bound)) return true;
+    char result[16];
+    std::snprintf(result, sizeof result, "0x%08x", unsigned(bound));
+    LogWarning("devices",
+               ToUtf8(entry.friendlyName) + ": cannot be opened, so it is not listed (" + result + ")");
+    return false;
 }
 
 void AddUsbCamera(MainWindow& window, const CaptureDeviceEntry& camera, const DeviceSettings* record) {
     UsbCameraParams params;
-    if (media::FAILED(camera.moniker->BindToObject(&params.captureFilter))) return;
+    if (!BindCaptureFilter(camera, &params.captureFilter)) return;
     CopyWide(camera.friendlyName, params.friendlyName, std::size(params.friendlyName) - 1);
     CopyWide(camera.devicePath, params.devicePath, std::size(params.devicePath) - 1);
     window.FillNewDeviceParams(params);
-    AddDevice<UsbCameraDevice>(window.GetDeviceList(), params, record);
+    // AddToList logs a camera the list refuses; there is nothing more to do about it here.
+    (void)AddDevice<UsbCameraDevice>(window.GetDeviceList(), params, record);
 }
 
 // For each record, the attached microphone it restores, or none (and none for the other kinds). A microphone
@@ -87,8 +104,8 @@ void MainWindow::RestoreDevices() {
 bool MainWindow::RestoreMicrophone(const DeviceSettings& record, const CaptureDeviceEntry& mic) {
     MicrophoneParams params;
     // One filter for the live graph, one for the recording graph.
-    if (media::FAILED(mic.moniker->BindToObject(&params.captureFilter)) ||
-        media::FAILED(mic.moniker->BindToObject(&params.recordingCaptureFilter))) {
+    if (!BindCaptureFilter(mic, &params.captureFilter) ||
+        !BindCaptureFilter(mic, &params.recordingCaptureFilter)) {
         return false;
     }
     CopyWide(mic.friendlyName, params.friendlyName, std::size(params.friendlyName) - 1);
@@ -119,8 +136,8 @@ void MainWindow::RestoreIpCamera(const DeviceSettings& record) {
     params.connectTimeout = kIpCameraTimeoutSeconds;
     params.receiveTimeout = kIpCameraTimeoutSeconds;
     FillNewDeviceParams(params);
-    // No check for a camera listed already: the list makes the name unique.
-    AddDevice<IpCameraDevice>(devices_, params, &record);
+    // No check for a camera listed already: the list makes the name unique, and logs a camera it refuses.
+    (void)AddDevice<IpCameraDevice>(devices_, params, &record);
 }
 
 void MainWindow::AddUsbVideoDevices() {

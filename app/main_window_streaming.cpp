@@ -25,8 +25,10 @@ void MainWindow::RestartStreamingServer() {
         return;
     }
     webServer_ = std::make_unique<WebServer>();
-    // A server that cannot listen reports that it ended, which leaves every device unpublished.
-    webServer_->Start(settings);
+    // A server that cannot listen reports that it ended, which leaves every device unpublished. One without
+    // a listener thread (the server logs why) reports nothing: it goes at once, so nothing counts as
+    // streaming.
+    if (!webServer_->Start(settings)) webServer_.reset();
 }
 
 void MainWindow::StopStreamingServer() {

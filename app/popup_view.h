@@ -23,7 +23,7 @@ inline constexpr RECT kPopupPicture{25, 55, 345, 295};
 // The picture area without a picture.
 inline constexpr COLORREF kPopupNoPicture = RGB(192, 192, 192);
 
-BOOL RegisterPopupWindowClass();
+[[nodiscard]] BOOL RegisterPopupWindowClass();
 
 class PopupWindow {
 public:

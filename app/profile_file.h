@@ -16,10 +16,10 @@ class ProfileFile {
 public:
     // Reads the profile at `path`. A missing file is an empty profile; false when the file exists but
     // cannot be read (the profile is then empty too).
-    bool Read(std::wstring_view path);
+    [[nodiscard]] bool Read(std::wstring_view path);
     // Writes the whole profile to a temporary file beside `path` and renames it over `path`; false, with
     // the old file untouched, when any step fails.
-    bool Write(std::wstring_view path) const;
+    [[nodiscard]] bool Write(std::wstring_view path) const;
 
     // The value without the blanks around it and without one pair of double quotes around it; nothing when
     // the key is missing.
@@ -31,7 +31,7 @@ public:
     // Replaces the value of the key's line, or adds the key after the section's last line (and the section
     // at the end of the file when it is missing). False, with nothing changed, for a value with a line
     // break, which would make a line of its own.
-    bool SetString(std::string_view section, std::string_view key, std::wstring_view value);
+    [[nodiscard]] bool SetString(std::string_view section, std::string_view key, std::wstring_view value);
 
 private:
     // The index of the key's line, or of the line after the section's last line that is not blank

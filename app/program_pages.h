@@ -19,7 +19,7 @@ enum class ProgramPage {
 
 // The page's file in the program's data folder.
 std::wstring ProgramPagePath(ProgramPage page);
-// Opens the page with the shell; false when it is not there or nothing could open it.
+// Opens the page with the shell; false when it is not there or nothing could open it, which ShellOpen logs.
 bool OpenProgramPage(ProgramPage page);
 
 }  // namespace kestrova

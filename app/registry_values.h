@@ -31,16 +31,16 @@ uint32_t RegReadDword(const RegistryKey& key, std::wstring_view name, uint32_t m
 // 1 for a non-zero DWORD, 0 for zero; `missing` when there is none or the value is of another type.
 int RegReadBool(const RegistryKey& key, std::wstring_view name, int missing);
 // The writers return the store's result: kRegistryOk (0) on success.
-long RegWriteDword(RegistryKey& key, std::wstring_view name, uint32_t value);
+[[nodiscard]] long RegWriteDword(RegistryKey& key, std::wstring_view name, uint32_t value);
 // Writes the text and its terminating zero.
-long RegWriteString(RegistryKey& key, std::wstring_view name, std::wstring_view text);
-long RegWriteBinary(RegistryKey& key, std::wstring_view name, const void* data, uint32_t size);
+[[nodiscard]] long RegWriteString(RegistryKey& key, std::wstring_view name, std::wstring_view text);
+[[nodiscard]] long RegWriteBinary(RegistryKey& key, std::wstring_view name, const void* data, uint32_t size);
 
 // Opens (creating when missing) the first-run key: machine-wide when that can be opened, else per user.
-long OpenFirstRunKey(std::unique_ptr<RegistryKey>& key);
+[[nodiscard]] long OpenFirstRunKey(std::unique_ptr<RegistryKey>& key);
 // Whether the hint `name` is still to be shown: 1 unless its flag is 0; 1 too when the key cannot be opened.
 int ReadHintFlag(std::wstring_view name);
 // "Don't show again": writes 0 to the hint's flag. The store's result.
-long TurnOffHint(std::wstring_view name);
+[[nodiscard]] long TurnOffHint(std::wstring_view name);
 
 }  // namespace kestrova

@@ -27,6 +27,7 @@
 #include "engine/recording_filters.h"
 #include "net/alarm_mailer.h"
 #include "platform/base/debug.h"
+#include "platform/base/log.h"
 #include "platform/net/tcp_socket.h"
 #include "platform/shell/keep_awake.h"
 #include "platform/ui/backend.h"
@@ -125,10 +126,12 @@ bool BecomeTheRunningInstance(InstanceRequests& requests, std::unique_ptr<Instan
     }
     const int answer = ShowMessageEx(nullptr, kRestartQuestion, kMessageYesNoStyle, kMessageQuestion, 1);
     if ((answer & 0xFF) != kMessageYes) {
-        InstanceChannel::Send(InstanceRequest::kShow);
+        // An instance that does not come forward has ended or is ending: this start ends either way.
+        (void)InstanceChannel::Send(InstanceRequest::kShow);
         return false;
     }
-    InstanceChannel::Send(InstanceRequest::kClose);
+    // Whether it closes shows in the claim that follows.
+    (void)InstanceChannel::Send(InstanceRequest::kClose);
     if (InstanceChannel::ClaimWhenFree(handler, kRestartWaitMs, channel) != ClaimResult::kTaken) return true;
     // Not closed in time: the running instance keeps running and says so, unless its shutdown has begun
     // (it refuses, or has stopped listening), which is then worth waiting for.
@@ -143,7 +146,11 @@ void RecordFirstRun() {
     std::unique_ptr<RegistryKey> key;
     if (OpenFirstRunKey(key) != kRegistryOk) return;
     if (RegReadBool(*key, kFirstRunValue, 0) != 0) return;
-    RegWriteDword(*key, kFirstRunValue, 1);
+    const long written = RegWriteDword(*key, kFirstRunValue, 1);
+    if (written != kRegistryOk) {
+        LogWarning("registry", "the first run could not be recorded, so the welcome page shows again: " +
+                                   RegistryResultText(written));
+    }
     OpenProgramPage(ProgramPage::kWelcome);
 }
 

@@ -34,7 +34,7 @@ int WinMain(int argc, const char* const* argv);
 
 // Registers the program's window classes in their fixed order, stopping at the first that fails; nonzero
 // when all were registered.
-BOOL RegisterWindowClasses();
+[[nodiscard]] BOOL RegisterWindowClasses();
 
 // Makes this start the one running instance. When another runs, asks whether to restart: No shows the
 // running instance's window; Yes asks it to close (through its own shutdown, so that it saves) and waits for
@@ -42,7 +42,8 @@ BOOL RegisterWindowClasses();
 // having begun, waited for longer; the user is told when it still runs. True when this start goes on (also
 // unguarded, when the runtime folder cannot be used); requests of later starts then reach `requests`, which
 // must outlive `channel`.
-bool BecomeTheRunningInstance(InstanceRequests& requests, std::unique_ptr<InstanceChannel>& channel);
+[[nodiscard]] bool BecomeTheRunningInstance(InstanceRequests& requests,
+                                            std::unique_ptr<InstanceChannel>& channel);
 
 // The first start on this machine (or for this user, when the machine-wide key cannot be opened) opens the
 // welcome page and remembers that it did.

@@ -55,7 +55,7 @@ LRESULT ObjectWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 // the arrow cursor, no background brush, and the program's icon resource `icon` as both icons (0: none).
 // Nonzero on success.
 template <class Object>
-BOOL RegisterObjectWindowClass(const wchar_t* className, int icon = 0) {
+[[nodiscard]] BOOL RegisterObjectWindowClass(const wchar_t* className, int icon = 0) {
     WNDCLASSEXW wc;
     wc.lpfnWndProc = ObjectWindowProc<Object>;
     wc.cbWndExtra = kWindowObjectBytes;

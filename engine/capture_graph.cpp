@@ -28,7 +28,7 @@ HRESULT CaptureGraph::BuildSteps(const std::shared_ptr<IBaseFilter>& captureFilt
                                  LPARAM device, const CaptureGraphPlan& plan) {
     graph_ = std::make_shared<FilterGraph>();
     builder_ = std::make_shared<CaptureGraphBuilder>();
-    builder_->SetFiltergraph(graph_);  // a new builder takes a new graph
+    (void)builder_->SetFiltergraph(graph_);  // a new builder takes a new graph
     control_ = QueryInterface<IMediaControl>(graph_);
     events_ = QueryInterface<IMediaEventEx>(graph_);
     if (!control_ || !events_) return E_NOINTERFACE;
@@ -97,7 +97,7 @@ void CaptureGraph::Unhook() {
 }
 
 void CaptureGraph::Release() {
-    if (rotCookie_ != 0) RemoveGraphFromRot(rotCookie_);  // a cookie the table gave: it takes it back
+    if (rotCookie_ != 0) (void)RemoveGraphFromRot(rotCookie_);  // a cookie the table gave: it takes it back
     rotCookie_ = 0;
     grabber_.reset();
     events_.reset();

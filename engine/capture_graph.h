@@ -50,12 +50,13 @@ public:
 
     // Builds the graph around `captureFilter` and runs it. On failure everything built so far is released
     // (the capture filter stays with its owner) and the failure returned.
-    media::HRESULT Build(const std::shared_ptr<media::IBaseFilter>& captureFilter, HWND notifyWindow,
-                         LPARAM device, std::unique_ptr<media::ISampleGrabberCB> callback,
-                         const CaptureGraphPlan& plan);
+    [[nodiscard]] media::HRESULT Build(const std::shared_ptr<media::IBaseFilter>& captureFilter,
+                                       HWND notifyWindow, LPARAM device,
+                                       std::unique_ptr<media::ISampleGrabberCB> callback,
+                                       const CaptureGraphPlan& plan);
     // Stops the running graph, then unhooks and deletes the callback and the notify window. False without
     // a graph or when the graph refuses to stop (nothing changes then).
-    bool Stop();
+    [[nodiscard]] bool Stop();
     // Leaves the running object table and lets go of the graph.
     void Release();
 
@@ -63,8 +64,8 @@ public:
     media::IMediaEventEx* Events() const { return events_.get(); }
 
 private:
-    media::HRESULT BuildSteps(const std::shared_ptr<media::IBaseFilter>& captureFilter, HWND notifyWindow,
-                              LPARAM device, const CaptureGraphPlan& plan);
+    [[nodiscard]] media::HRESULT BuildSteps(const std::shared_ptr<media::IBaseFilter>& captureFilter,
+                                            HWND notifyWindow, LPARAM device, const CaptureGraphPlan& plan);
     void Unhook();
 
     // Declared first, so that it outlives the graph that calls it.

@@ -18,7 +18,7 @@ public:
     // Makes the device's display name unique ("Name", then "Name-1", "Name-2" ... of its first 250
     // characters) and puts it at the head. Null for a null device, and when no free name is left: the device
     // is then destroyed and the caller must not use it any more.
-    Device* Add(Device* device);
+    [[nodiscard]] Device* Add(Device* device);
     // The first device from the head whose display name (or device key) equals the text exactly; null for an
     // empty text.
     Device* FindByName(std::wstring_view name) const;

@@ -47,7 +47,7 @@ public:
     // All zero.
     DeviceSettings() = default;
     // The record stored in `data`; false (and the record left as it was) unless `size` is kSize.
-    bool Load(const uint8_t* data, size_t size);
+    [[nodiscard]] bool Load(const uint8_t* data, size_t size);
 
     const uint8_t* Bytes() const { return bytes_.data(); }
 

@@ -22,7 +22,7 @@ public:
     static constexpr int kReach = 2;
 
     // False for any size but 320 x 240 and 640 x 480.
-    static bool For(int width, int height, MotionGrid* grid);
+    [[nodiscard]] static bool For(int width, int height, MotionGrid* grid);
 
     // The frame row (in memory order) of sample row r's points.
     int CentreRow(int r) const { return rowStep_ / 2 + r * rowStep_; }
@@ -37,12 +37,13 @@ private:
 };
 
 // Samples and smooths a 320 x 240 or 640 x 480 frame (230,400 or 921,600 bytes); false for any other size.
-bool TakeMotionSample(const uint8_t* frame, size_t size, MotionSample& out);
+[[nodiscard]] bool TakeMotionSample(const uint8_t* frame, size_t size, MotionSample& out);
 
 // The same sample taken straight from a received JPEG that makes a frame of `shape`, making only the pixels
 // the points read as it decodes, so that no frame is made or kept for it. False where the frame could not be
 // sampled or the JPEG does not decode as a whole frame would.
-bool TakeMotionSampleFromJpeg(const uint8_t* jpeg, size_t size, const FrameShape& shape, MotionSample& out);
+[[nodiscard]] bool TakeMotionSampleFromJpeg(const uint8_t* jpeg, size_t size, const FrameShape& shape,
+                                            MotionSample& out);
 
 // Blacks out the points in the set cells of `privacy`, as they read a frame whose private cells are black.
 void BlackOutPrivateSamples(const MaskGrid& privacy, MotionSample& sample);

@@ -6,6 +6,6 @@ namespace kestrova {
 
 // 1 when one of each filter can be created (each is made and let go at once), else 0; the frame source is
 // tried first and a failure there skips the WAV writer.
-int CheckRecordingFilters();
+[[nodiscard]] int CheckRecordingFilters();
 
 }  // namespace kestrova

@@ -12,7 +12,7 @@ int RecordingGraphBuilder::Build(RecordingGraph& r, HWND notifyWindow) {
     r.graph = std::make_shared<FilterGraph>();
     r.builder = std::make_shared<CaptureGraphBuilder>();
     // A new builder takes a new graph, and a graph's event queue takes any window: neither can refuse.
-    r.builder->SetFiltergraph(r.graph);
+    (void)r.builder->SetFiltergraph(r.graph);
     r.control = QueryInterface<IMediaControl>(r.graph);
     r.events = QueryInterface<IMediaEventEx>(r.graph);
     r.events->SetNotifyWindow(notifyWindow, WM_GRAPH_NOTIFY, 0);

@@ -16,7 +16,7 @@ public:
     virtual ~RecordingGraphBuilder() = default;
 
     // 1 when the graph is built; 0 when a step failed, and then every slot but the capture filter is empty.
-    int Build(RecordingGraph& r, HWND notifyWindow);
+    [[nodiscard]] int Build(RecordingGraph& r, HWND notifyWindow);
 
 protected:
     // Adds the kind's filters to `r.graph` and connects them; the first failure is returned.

@@ -70,7 +70,8 @@ void AddCompressor(RecordingGraph& r, double quality) {
             r.compression = compression;
             return;
         }
-        r.graph->RemoveFilter(compressor.get());  // it was added just now; an unconnected filter does nothing
+        // It was added just now; an unconnected filter that stays would do nothing.
+        (void)r.graph->RemoveFilter(compressor.get());
     }
 }
 
@@ -97,7 +98,7 @@ void RecordingGraph::Release() {
     if (grabber) grabber->SetCallback(nullptr, 1);
     callback.reset();
     if (events) events->SetNotifyWindow(nullptr, 0, 0);
-    if (rotCookie) RemoveGraphFromRot(rotCookie);
+    if (rotCookie) (void)RemoveGraphFromRot(rotCookie);  // a cookie the table gave: it takes it back
     rotCookie = 0;
     fileSink.reset();
     fileWriter.reset();

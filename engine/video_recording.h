@@ -67,13 +67,14 @@ struct RecordingGraph {
 // Points the recording graph's file sink at the next free file "<storage><kind>/<yy-MM-dd>/<yy-MM-dd>
 // <HH-mm-ss> <nnn>.<extension>" and runs it; for the recorders, which hold the device's recording lock.
 // 1 when recording runs or was started, 0 without a graph or when it does not run.
-int StartRecordingInto(Device& device, RecordingGraph* recording, std::wstring_view kind,
-                       std::wstring_view extension);
+[[nodiscard]] int StartRecordingInto(Device& device, RecordingGraph* recording, std::wstring_view kind,
+                                     std::wstring_view extension);
 
 // Registers the graph in the running object table under "!FilterGraph <address> pid <process id>" (both as
 // eight hexadecimal digits) and hands back the cookie, 0 when the registration failed.
-media::HRESULT AddGraphToRot(const std::shared_ptr<media::FilterGraph>& graph, uint32_t* cookie);
-media::HRESULT RemoveGraphFromRot(uint32_t cookie);
+[[nodiscard]] media::HRESULT AddGraphToRot(const std::shared_ptr<media::FilterGraph>& graph,
+                                           uint32_t* cookie);
+[[nodiscard]] media::HRESULT RemoveGraphFromRot(uint32_t cookie);
 // The display name AddGraphToRot registers the graph under.
 std::wstring RotNameOf(const media::FilterGraph* graph);
 

@@ -28,7 +28,8 @@ inline constexpr ServerDbAsset kServerDbAssets[] = {
 // empty. The name "Server.db" is looked up in the program's data folder, any other name in `folder`.
 // Plain reads, never a mapping: a frame file is replaced by its writer while it is read, and a mapping of a
 // file that shrinks under it would fault.
-int32_t LoadWholeFile(std::wstring_view name, std::vector<uint8_t>* out, std::wstring_view folder);
+[[nodiscard]] int32_t LoadWholeFile(std::wstring_view name, std::vector<uint8_t>* out,
+                                    std::wstring_view folder);
 
 // The contents of "Server.db", or nothing when it is missing or of another size.
 std::vector<uint8_t> LoadServerDb();

@@ -44,7 +44,7 @@ public:
     void Close();
 
     // For the connection's own thread, around each request: false when the pool let it go meanwhile.
-    bool MarkBusy(const TcpSocket& socket);
+    [[nodiscard]] bool MarkBusy(const TcpSocket& socket);
     void MarkIdle(const TcpSocket& socket);
 
 private:

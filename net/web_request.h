@@ -20,7 +20,7 @@ struct WebRequest {
 
 // Reads the request in the bytes of one receive. False when they hold no complete request head, so that
 // the connection ends without a reply.
-bool ParseWebRequest(std::string_view received, WebRequest* out);
+[[nodiscard]] bool ParseWebRequest(std::string_view received, WebRequest* out);
 
 // True when `password` is empty, or when `authorization` decodes to "user:password" with exactly that
 // password; the user name is not looked at.

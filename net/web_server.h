@@ -49,7 +49,7 @@ public:
 
     // Stops a running listener, copies `settings` and starts listening on a new thread. 0 when `settings` is
     // null (nothing changes) or the thread cannot start.
-    int Start(const WebServerSettings* settings);
+    [[nodiscard]] int Start(const WebServerSettings* settings);
     // Ends the listener and waits for it; connections already accepted go on with their old settings.
     // Always 1.
     int Stop();

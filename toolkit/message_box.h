@@ -65,7 +65,7 @@ struct MessageExParams {
 };
 
 // Registers BKV2MessageExWndClass; the start-up calls it once. 0 when that fails.
-BOOL RegisterMessageExWindowClass();
+[[nodiscard]] BOOL RegisterMessageExWindowClass();
 
 // Shows `text` (at most 999 characters; the word "<nl>" or a line feed breaks a line). Modal, the box is
 // owned by `parent`, centred on it, and returns the result when it is answered or closed. Non-modal, which

@@ -13,6 +13,6 @@ namespace kestrova {
 //
 // The order is WButtonEx_0000, WLabelEx_0000, WEditEx_0000, WSliderEx_0000, WChoiceEx_0000, WLinkEx_0000,
 // WMenuEx_0000, WToolTipEx_0000.
-BOOL InitToolkit();
+[[nodiscard]] BOOL InitToolkit();
 
 }  // namespace kestrova

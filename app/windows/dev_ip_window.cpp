@@ -4,8 +4,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/main_window.h"
+#include "app/main_window_controls.h"
 #include "app/message_texts.h"
 #include "app/windows/bottom_buttons.h"
 #include "app/windows/control_table.h"
@@ -122,7 +124,7 @@ private:
             return;
         }
         // A new camera is kept (both marks 0) and powered off; the list may make its name unique.
-        if (main_) main_->GetDeviceList().Add(camera.release());
+        if (main_) AddToList(main_->GetDeviceList(), std::move(camera));
         frame_.Close();
     }
 

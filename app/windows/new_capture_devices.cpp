@@ -2,9 +2,11 @@
 
 #include <iterator>
 #include <memory>
+#include <utility>
 
 #include "app/device_enumeration.h"
 #include "app/main_window.h"
+#include "app/main_window_controls.h"
 #include "engine/device_list.h"
 #include "engine/mic/microphone_device.h"
 #include "engine/usbcam/usb_camera_device.h"
@@ -15,14 +17,15 @@ namespace {
 
 constexpr int kNameChars = 255;
 
-// Creates the device crossed, lists it and adds its name to `names`; nothing when the list refuses it.
+// Creates the device crossed, lists it and adds its name to `names`; nothing (but a log line) when the list
+// refuses it.
 template <class Kind, class Params>
 void AddCrossed(MainWindow& main, const Params& params, std::vector<std::wstring>& names) {
     auto device = std::make_unique<Kind>();
     device->Init(&params);
     device->SetDeletedMark(1);
     device->SetSavedMark(1);
-    Device* listed = main.GetDeviceList().Add(device.release());
+    Device* listed = AddToList(main.GetDeviceList(), std::move(device));
     if (!listed) return;
     wchar_t name[kNameChars + 1] = {};
     listed->GetFriendlyName(name, kNameChars);

@@ -1,12 +1,15 @@
 #include "app/windows/settings_window.h"
 
 #include <array>
+#include <cerrno>
 
 #include "app/app_settings.h"
 #include "app/message_texts.h"
 #include "app/windows/control_table.h"
 #include "app/windows/property_frame.h"
 #include "platform/base/files.h"
+#include "platform/base/log.h"
+#include "platform/base/text.h"
 #include "platform/shell/file_dialogs.h"
 #include "platform/shell/shell_open.h"
 #include "toolkit/message_box.h"
@@ -111,7 +114,10 @@ private:
     void OnOpenFolder() const {
         const std::wstring* folder = StorageFolder();
         if (!folder || folder->empty()) return;
-        CreateFolder(*folder);
+        if (!CreateFolder(*folder)) {
+            LogError("storage",
+                     "cannot create the folder " + ToUtf8(*folder) + ": " + SystemErrorText(errno));
+        }
         if (!ShellOpen(*folder)) frame_.ShowMessage(kFolderNotOpenedText, kMessageWarning);
     }
 

@@ -25,10 +25,13 @@ std::vector<uint8_t> RandomFrame(unsigned seed) {
 void MotionPass(benchmark::State& state) {
     const std::vector<uint8_t> frame = RandomFrame(1);
     kestrova::MotionSample reference{}, sample{};
-    kestrova::TakeMotionSample(RandomFrame(2).data(), kFrameBytes, reference);
+    if (!kestrova::TakeMotionSample(RandomFrame(2).data(), kFrameBytes, reference)) {
+        state.SkipWithError("no motion sample of the frame size");
+        return;
+    }
     const kestrova::MaskGrid ignore{};
     for (auto _ : state) {
-        kestrova::TakeMotionSample(frame.data(), frame.size(), sample);
+        if (!kestrova::TakeMotionSample(frame.data(), frame.size(), sample)) state.SkipWithError("no sample");
         const int level = kestrova::MotionLevel(kestrova::CompareMotionSamples(sample, reference, ignore), 5);
         benchmark::DoNotOptimize(level);
     }

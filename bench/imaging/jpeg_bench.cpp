@@ -50,9 +50,9 @@ const std::vector<uint8_t>& CameraJpeg() {
     static const std::vector<uint8_t> jpeg = [] {
         auto bitmap = Bitmap::FromFrame(CameraFrame().header, CameraFrame().pixels.data());
         int id = 0;
-        FindEncoder("image/jpeg", &id);
         std::vector<uint8_t> out;
-        Encode(*bitmap, id, kQuality, out);
+        // Without a picture each decoding benchmark skips with its error.
+        if (!FindEncoder("image/jpeg", &id) || Encode(*bitmap, id, kQuality, out) != Status::Ok) out.clear();
         return out;
     }();
     return jpeg;
@@ -79,7 +79,10 @@ void BareEncode(benchmark::State& state) {
 void LayerEncode(benchmark::State& state) {
     const Frame& frame = CameraFrame();
     int id = 0;
-    FindEncoder("image/jpeg", &id);
+    if (!FindEncoder("image/jpeg", &id)) {
+        state.SkipWithError("no JPEG encoder");
+        return;
+    }
     std::vector<uint8_t> out;
     for (auto _ : state) {
         auto bitmap = Bitmap::ViewFrame(frame.header, frame.pixels.data());

@@ -80,15 +80,17 @@ void BM_ThroughTheGraph(benchmark::State& state) {
     FilterGraph graph;
     auto source = std::make_shared<PushSource>();
     std::shared_ptr<IBaseFilter> grabber, tee, compressor;
-    CoCreateInstance(CLSID_SampleGrabber, &grabber);
-    CoCreateInstance(CLSID_SmartTee, &tee);
-    CoCreateInstance(CLSID_MjpegCompressor, &compressor);
     auto renderer = std::make_shared<NullRenderer>();
-    graph.AddFilter(source, L"Source");
-    graph.AddFilter(grabber, L"Sample Grabber");
-    graph.AddFilter(tee, L"Smart Tee");
-    graph.AddFilter(compressor, L"MJPEG Compressor");
-    graph.AddFilter(renderer, L"Null");
+    if (FAILED(CoCreateInstance(CLSID_SampleGrabber, &grabber)) ||
+        FAILED(CoCreateInstance(CLSID_SmartTee, &tee)) ||
+        FAILED(CoCreateInstance(CLSID_MjpegCompressor, &compressor)) ||
+        FAILED(graph.AddFilter(source, L"Source")) || FAILED(graph.AddFilter(grabber, L"Sample Grabber")) ||
+        FAILED(graph.AddFilter(tee, L"Smart Tee")) ||
+        FAILED(graph.AddFilter(compressor, L"MJPEG Compressor")) ||
+        FAILED(graph.AddFilter(renderer, L"Null"))) {
+        state.SkipWithError("the graph's filters could not be made");
+        return;
+    }
     QueryInterface<ISampleGrabber>(grabber)->SetCallback(&callback, 1);
     QueryInterface<IAMVideoCompression>(compressor)->put_Quality(kQuality);
     const bool connected =

@@ -32,7 +32,7 @@ std::string BuildCameraRequest(const std::string& path, const std::string& host,
 // A new socket connected to `host` and `port`; null when it cannot be made or connected.
 std::unique_ptr<TcpSocket> ConnectCamera(const std::string& host, int32_t port, int32_t timeoutSeconds);
 // Sends the whole request in one send: the send's result.
-int SendCameraRequest(TcpSocket& socket, const std::string& request, int32_t timeoutSeconds);
+[[nodiscard]] int SendCameraRequest(TcpSocket& socket, const std::string& request, int32_t timeoutSeconds);
 // Ends an exchange: shuts the connection down both ways, waiting at most `waitMs` for the close, and closes
 // and deletes the socket. Nothing happens when there is none.
 void EndCameraExchange(std::unique_ptr<TcpSocket>& socket, uint32_t waitMs);

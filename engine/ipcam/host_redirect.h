@@ -18,6 +18,6 @@ HostAndPath SplitHostText(const std::string& text);
 
 // Reads the host and port a redirect reply names in its "Location:" header ("10.0.0.7:8080/" gives
 // 10.0.0.7 and 8080; the port is 0 when none follows the host). False when the reply is no redirect.
-bool ParseRedirect(const std::string& reply, std::string* host, int* port);
+[[nodiscard]] bool ParseRedirect(const std::string& reply, std::string* host, int* port);
 
 }  // namespace kestrova

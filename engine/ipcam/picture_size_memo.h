@@ -14,7 +14,7 @@ class PictureSizeMemo {
 public:
     // What imaging::ReadImageSize gives for the picture: its width and height, or false when its header
     // cannot be read.
-    bool Read(const uint8_t* picture, size_t size, int* width, int* height);
+    [[nodiscard]] bool Read(const uint8_t* picture, size_t size, int* width, int* height);
 
 private:
     std::vector<uint8_t> header_;  // the last JPEG's bytes up to the end of its scan header; empty: none

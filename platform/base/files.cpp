@@ -163,7 +163,8 @@ std::wstring ProgramDataFolder() {
 std::wstring ConfigFolder() {
     std::wstring folder = EnvFolder("KESTROVA_CONFIG_DIR");
     if (folder.empty()) folder = ConfigHome() + L"kestrova/";
-    CreateFolderTree(folder);
+    // A folder that cannot be made shows when its files are written, and each writer logs that.
+    (void)CreateFolderTree(folder);
     return folder;
 }
 

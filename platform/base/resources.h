@@ -14,7 +14,7 @@ struct ResourceBytes {
 };
 
 // True and the bytes when a resource of that kind and id was packed.
-bool FindProgramResource(ResourceKind kind, int id, ResourceBytes* out);
+[[nodiscard]] bool FindProgramResource(ResourceKind kind, int id, ResourceBytes* out);
 
 // One entry of the table that the build generates from resources/manifest.txt, sorted by kind, then id.
 struct PackedResource {

@@ -85,7 +85,7 @@ public:
     // Copies `area` as 24-bit rows into `out`: the top row at `out`, each next row `stride` bytes further
     // (|stride| >= width * 3; a negative stride writes the rows bottom-up). InvalidParameter when the area is
     // not wholly inside the picture or the buffer or stride cannot hold it.
-    Status LockBitsInto(const Rect& area, uint8_t* out, int stride) const;
+    [[nodiscard]] Status LockBitsInto(const Rect& area, uint8_t* out, int stride) const;
 
 private:
     struct Uninitialized {};
@@ -102,12 +102,13 @@ private:
 };
 
 // The width and height of JPEG, PNG or BMP bytes, from their header alone; false when it cannot be read.
-bool ReadImageSize(const uint8_t* data, size_t size, int* width, int* height);
+[[nodiscard]] bool ReadImageSize(const uint8_t* data, size_t size, int* width, int* height);
 // Decodes a picture of exactly `width` x `height` straight into the caller's rows: the top row at `out`, each
 // next row `stride` bytes further (negative: bottom-up, as frames lie). InvalidParameter for a picture of
 // another size or a stride shorter than a row (nothing is written then); UnknownImageFormat when the bytes
 // cannot be decoded, which may leave the rows partly written.
-Status DecodeInto(const uint8_t* data, size_t size, int width, int height, uint8_t* out, int stride);
+[[nodiscard]] Status DecodeInto(const uint8_t* data, size_t size, int width, int height, uint8_t* out,
+                                int stride);
 
 // A JPEG side decoded at `eighths` / 8 of its size: rounded up, as the decoder rounds it.
 int ScaledJpegSide(int side, int eighths);
@@ -116,8 +117,8 @@ int ScaledJpegSide(int side, int eighths);
 // `*width` x `*height` 24-bit rows of the scaled picture, each padded to 4 bytes as a bitmap's, in memory
 // order bottom-up unless `topRowFirst`; its capacity is reused. False when the bytes are no JPEG or do not
 // decode (which may leave `pixels` partly written) or there is no memory for the picture.
-bool DecodeJpegScaled(const uint8_t* data, size_t size, int eighths, bool topRowFirst,
-                      std::vector<uint8_t>& pixels, int* width, int* height);
+[[nodiscard]] bool DecodeJpegScaled(const uint8_t* data, size_t size, int eighths, bool topRowFirst,
+                                    std::vector<uint8_t>& pixels, int* width, int* height);
 
 // An image encoder: an id and the MIME type it writes.
 struct EncoderInfo {
@@ -128,13 +129,13 @@ struct EncoderInfo {
 // The installed encoders, in the order a lookup sees them: "image/jpeg", then "image/png".
 const std::vector<EncoderInfo>& ImageEncoders();
 // The id of the first encoder with exactly `mimeType`; false when there is none.
-bool FindEncoder(std::string_view mimeType, int* id);
+[[nodiscard]] bool FindEncoder(std::string_view mimeType, int* id);
 
 // Encodes with encoder `encoderId`; `quality` (0..100) is the JPEG quality and ignored by PNG.
 // InvalidParameter for an unknown encoder, an empty picture or a JPEG quality out of range.
-Status Encode(const Bitmap& bitmap, int encoderId, int quality, std::vector<uint8_t>& out);
+[[nodiscard]] Status Encode(const Bitmap& bitmap, int encoderId, int quality, std::vector<uint8_t>& out);
 // Encodes and writes the file, replacing one that exists; a reader of the old file never sees a part of the
 // new one. Win32Error when the file cannot be written.
-Status Save(const Bitmap& bitmap, const std::wstring& path, int encoderId, int quality);
+[[nodiscard]] Status Save(const Bitmap& bitmap, const std::wstring& path, int encoderId, int quality);
 
 }  // namespace kestrova::imaging

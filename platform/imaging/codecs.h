@@ -19,14 +19,15 @@ bool LooksLikePng(const uint8_t* data, size_t size);
 bool LooksLikeBmp(const uint8_t* data, size_t size);
 
 // True when every row was placed and written.
-bool DecodeJpegRows(const uint8_t* data, size_t size, const PlaceRows& place);
-bool DecodePngRows(const uint8_t* data, size_t size, const PlaceRows& place);
+[[nodiscard]] bool DecodeJpegRows(const uint8_t* data, size_t size, const PlaceRows& place);
+[[nodiscard]] bool DecodePngRows(const uint8_t* data, size_t size, const PlaceRows& place);
 // A JPEG decoded at `eighths` / 8 of its size (1 to 8): `place` is asked for rows of the scaled picture.
-bool DecodeJpegRowsScaled(const uint8_t* data, size_t size, int eighths, const PlaceRows& place);
-bool DecodeBmpRows(const uint8_t* data, size_t size, const PlaceRows& place);
+[[nodiscard]] bool DecodeJpegRowsScaled(const uint8_t* data, size_t size, int eighths,
+                                        const PlaceRows& place);
+[[nodiscard]] bool DecodeBmpRows(const uint8_t* data, size_t size, const PlaceRows& place);
 
 // `quality` is 0..100; both replace the content of `out`.
-Status EncodeJpeg(const Bitmap& bitmap, int quality, std::vector<uint8_t>& out);
-Status EncodePng(const Bitmap& bitmap, std::vector<uint8_t>& out);
+[[nodiscard]] Status EncodeJpeg(const Bitmap& bitmap, int quality, std::vector<uint8_t>& out);
+[[nodiscard]] Status EncodePng(const Bitmap& bitmap, std::vector<uint8_t>& out);
 
 }  // namespace kestrova::imaging

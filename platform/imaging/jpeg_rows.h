@@ -26,7 +26,7 @@ using RowDone = std::function<void(size_t index)>;
 // every row asked for in its top `height` and every column in its left `width`. False when it is smaller, or
 // larger than a bitmap may be, or when DecodeInto would not decode it (pixels written before the failure are
 // then not the picture's).
-bool ReadJpegRows(const uint8_t* data, size_t size, int width, int height, const std::vector<RowRequest>& rows,
-                  const RowDone& done);
+[[nodiscard]] bool ReadJpegRows(const uint8_t* data, size_t size, int width, int height,
+                                const std::vector<RowRequest>& rows, const RowDone& done);
 
 }  // namespace kestrova::imaging

@@ -25,7 +25,7 @@ protected:
     void OnStop() override;
 
 private:
-    HRESULT WriteBytes(int64_t position, uint8_t* data, size_t size, bool syncFirst);
+    [[nodiscard]] HRESULT WriteBytes(int64_t position, uint8_t* data, size_t size, bool syncFirst);
 
     const AviLimits limits_;
     IPin* output_;

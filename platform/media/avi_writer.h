@@ -51,12 +51,12 @@ public:
     AviWriter(std::vector<AviVideoFormat> streams, Sink sink, AviLimits limits = {});
 
     // Writes the header of a recording without frames.
-    HRESULT Begin();
+    [[nodiscard]] HRESULT Begin();
     // Appends a frame (all frames are key frames) of stream `stream`, 0 being the first. S_FALSE when the
     // stream's index has no room for it and it was dropped; a sink failure is returned as it came.
-    HRESULT WriteFrame(size_t stream, uint8_t* data, size_t size);
+    [[nodiscard]] HRESULT WriteFrame(size_t stream, uint8_t* data, size_t size);
     // Indexes the last frames and, while there is one RIFF, adds the old-style index.
-    HRESULT Finish();
+    [[nodiscard]] HRESULT Finish();
 
 private:
     struct SuperEntry {
@@ -87,12 +87,12 @@ private:
     // The header of a file without frames; notes where its fields lie.
     std::vector<uint8_t> LayOutHeader();
     void AddStreamList(Stream& stream, RiffBytes& header);
-    HRESULT Write(int64_t position, std::vector<uint8_t>& bytes, bool syncFirst = false);
-    HRESULT Checkpoint(Scope scope);
-    HRESULT WriteIndexChunk(Stream& stream, size_t number, Scope scope);
-    HRESULT WriteHeader();
-    HRESULT WriteOldIndex();
-    HRESULT StartRiff();
+    [[nodiscard]] HRESULT Write(int64_t position, std::vector<uint8_t>& bytes, bool syncFirst = false);
+    [[nodiscard]] HRESULT Checkpoint(Scope scope);
+    [[nodiscard]] HRESULT WriteIndexChunk(Stream& stream, size_t number, Scope scope);
+    [[nodiscard]] HRESULT WriteHeader();
+    [[nodiscard]] HRESULT WriteOldIndex();
+    [[nodiscard]] HRESULT StartRiff();
     uint32_t IndexedFrames(const Stream& stream) const;
 
     std::vector<uint8_t> MainHeader() const;

@@ -116,8 +116,9 @@ HRESULT CaptureGraphBuilder::SetOutputFileName(SubType subtype, const std::wstri
     if (SUCCEEDED(hr))
         hr = RenderStream(PIN_CATEGORY_None, MEDIATYPE_None, muxFilter.get(), nullptr, writer.get());
     if (FAILED(hr)) {
-        if (muxFilter) graph_->RemoveFilter(muxFilter.get());
-        if (writer) graph_->RemoveFilter(writer.get());
+        // Undoing the steps above: a filter that was never added is not there to remove.
+        if (muxFilter) (void)graph_->RemoveFilter(muxFilter.get());
+        if (writer) (void)graph_->RemoveFilter(writer.get());
         return hr;
     }
     *mux = muxFilter;

@@ -14,31 +14,32 @@ namespace kestrova::media {
 
 class CaptureGraphBuilder {
 public:
-    HRESULT SetFiltergraph(const std::shared_ptr<FilterGraph>& graph);
-    HRESULT GetFiltergraph(std::shared_ptr<FilterGraph>* graph);
+    [[nodiscard]] HRESULT SetFiltergraph(const std::shared_ptr<FilterGraph>& graph);
+    [[nodiscard]] HRESULT GetFiltergraph(std::shared_ptr<FilterGraph>* graph);
 
     // The `index`-th pin of `filter` (counting from 0) in `direction` whose category and major type fit
     // (PIN_CATEGORY_None and MEDIATYPE_None fit any); with `unconnected` only free pins count.
-    HRESULT FindPin(IBaseFilter* filter, PIN_DIRECTION direction, PinCategory category, MajorType type,
-                    bool unconnected, int index, IPin** pin);
+    [[nodiscard]] HRESULT FindPin(IBaseFilter* filter, PIN_DIRECTION direction, PinCategory category,
+                                  MajorType type, bool unconnected, int index, IPin** pin);
     // The stream configuration of the filter's first output pin of that category and type.
-    HRESULT FindInterface(PinCategory category, MajorType type, IBaseFilter* filter,
-                          std::shared_ptr<IAMStreamConfig>* config);
+    [[nodiscard]] HRESULT FindInterface(PinCategory category, MajorType type, IBaseFilter* filter,
+                                        std::shared_ptr<IAMStreamConfig>* config);
 
     // Connects the source's free output pin of that category and type (or the given output pin) into
     // `intermediate` when there is one, and from there into a free input pin of `sink`.
-    HRESULT RenderStream(PinCategory category, MajorType type, IBaseFilter* source, IBaseFilter* intermediate,
-                         IBaseFilter* sink);
-    HRESULT RenderStream(PinCategory category, MajorType type, IPin* source, IBaseFilter* intermediate,
-                         IBaseFilter* sink);
+    [[nodiscard]] HRESULT RenderStream(PinCategory category, MajorType type, IBaseFilter* source,
+                                       IBaseFilter* intermediate, IBaseFilter* sink);
+    [[nodiscard]] HRESULT RenderStream(PinCategory category, MajorType type, IPin* source,
+                                       IBaseFilter* intermediate, IBaseFilter* sink);
 
     // Adds a multiplexer of `subtype` (MEDIASUBTYPE_Avi) and a File Writer for `fileName` to the graph and
     // connects them; hands back the multiplexer and the writer's file sink.
-    HRESULT SetOutputFileName(SubType subtype, const std::wstring& fileName,
-                              std::shared_ptr<IBaseFilter>* mux, std::shared_ptr<IFileSinkFilter>* sink);
+    [[nodiscard]] HRESULT SetOutputFileName(SubType subtype, const std::wstring& fileName,
+                                            std::shared_ptr<IBaseFilter>* mux,
+                                            std::shared_ptr<IFileSinkFilter>* sink);
 
 private:
-    HRESULT ConnectToSink(IPin* output, IBaseFilter* sink);
+    [[nodiscard]] HRESULT ConnectToSink(IPin* output, IBaseFilter* sink);
 
     std::shared_ptr<FilterGraph> graph_;
 };

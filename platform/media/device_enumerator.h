@@ -37,7 +37,8 @@ class SystemDeviceEnum {
 public:
     // The devices of `category`, in a stable order: S_OK with at least one, S_FALSE with none, E_INVALIDARG
     // for a category the layer does not know.
-    HRESULT CreateClassEnumerator(const CLSID& category, std::vector<std::shared_ptr<IMoniker>>* monikers);
+    [[nodiscard]] HRESULT CreateClassEnumerator(const CLSID& category,
+                                                std::vector<std::shared_ptr<IMoniker>>* monikers);
 };
 
 }  // namespace kestrova::media

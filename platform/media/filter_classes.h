@@ -28,7 +28,7 @@ extern const CLSID CLSID_WavDest;
 using FilterFactory = std::function<std::shared_ptr<IBaseFilter>()>;
 
 // Makes a new filter of the class; REGDB_E_CLASSNOTREG when the class has no factory.
-HRESULT CoCreateInstance(const CLSID& clsid, std::shared_ptr<IBaseFilter>* filter);
+[[nodiscard]] HRESULT CoCreateInstance(const CLSID& clsid, std::shared_ptr<IBaseFilter>* filter);
 // Installs `factory` for `clsid` (an empty factory removes the class) and returns the one it replaced.
 FilterFactory RegisterFilterClass(const CLSID& clsid, FilterFactory factory);
 

@@ -119,7 +119,7 @@ HRESULT FilterGraph::ConnectThroughConverter(IPin* output, IPin* input) {
             SUCCEEDED(ConnectDirect(out, input, nullptr))) {
             return S_OK;
         }
-        RemoveFilter(converter.get());
+        (void)RemoveFilter(converter.get());  // added just above: it is there to remove
     }
     return VFW_E_CANNOT_CONNECT;
 }

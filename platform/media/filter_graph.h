@@ -30,20 +30,20 @@ public:
 
     // Adds a stopped filter that is in no other graph. A name that is taken gets " 0001", " 0002"...
     // appended.
-    HRESULT AddFilter(const std::shared_ptr<IBaseFilter>& filter, const std::wstring& name);
+    [[nodiscard]] HRESULT AddFilter(const std::shared_ptr<IBaseFilter>& filter, const std::wstring& name);
     // Disconnects the filter's pins and takes it out of the graph (stopped graphs only).
-    HRESULT RemoveFilter(IBaseFilter* filter);
-    HRESULT FindFilterByName(const std::wstring& name, std::shared_ptr<IBaseFilter>* filter);
+    [[nodiscard]] HRESULT RemoveFilter(IBaseFilter* filter);
+    [[nodiscard]] HRESULT FindFilterByName(const std::wstring& name, std::shared_ptr<IBaseFilter>* filter);
     // The filters in the order they were added.
     std::vector<std::shared_ptr<IBaseFilter>> Filters();
 
     // Connects an output pin to an input pin of this graph with `type`, or with the first type that both
     // accept (the output pin's proposals first, then the input pin's) when `type` is null.
-    HRESULT ConnectDirect(IPin* output, IPin* input, const AM_MEDIA_TYPE* type);
+    [[nodiscard]] HRESULT ConnectDirect(IPin* output, IPin* input, const AM_MEDIA_TYPE* type);
     // Connects directly, or else through a converter filter that it adds between the two.
-    HRESULT Connect(IPin* output, IPin* input);
+    [[nodiscard]] HRESULT Connect(IPin* output, IPin* input);
     // Breaks the connection of `pin` at both ends.
-    HRESULT Disconnect(IPin* pin);
+    [[nodiscard]] HRESULT Disconnect(IPin* pin);
 
     HRESULT Run() override;
     HRESULT Stop() override;
@@ -52,7 +52,7 @@ public:
 private:
     // The filters ordered so that every filter comes after those that deliver to it.
     std::vector<IBaseFilter*> UpstreamFirst();
-    HRESULT ConnectThroughConverter(IPin* output, IPin* input);
+    [[nodiscard]] HRESULT ConnectThroughConverter(IPin* output, IPin* input);
     void DisconnectLocked(IPin* pin);
     void StopLocked();
 

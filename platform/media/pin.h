@@ -33,7 +33,7 @@ public:
     IPin* ConnectedTo() const { return peer_; }
     bool IsConnected() const { return peer_ != nullptr; }
     // The type of the connection; VFW_E_NOT_CONNECTED without one.
-    HRESULT ConnectionMediaType(AM_MEDIA_TYPE* type) const;
+    [[nodiscard]] HRESULT ConnectionMediaType(AM_MEDIA_TYPE* type) const;
     const AM_MEDIA_TYPE& ConnectedType() const { return type_; }
 
     // The types this pin proposes for a connection, best first (the owner filter decides).
@@ -45,7 +45,7 @@ public:
 
     // Output pins, on the streaming thread: passes `sample` to the connected input pin and returns its
     // result. With nothing connected the sample goes nowhere and the result is S_OK.
-    HRESULT Deliver(MediaSample& sample);
+    [[nodiscard]] HRESULT Deliver(MediaSample& sample);
 
 private:
     friend class FilterGraph;

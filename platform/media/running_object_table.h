@@ -11,10 +11,10 @@ namespace kestrova::media {
 
 // Registers `graph` under the item moniker of `delimiter` and `item` (display name: the two joined) and
 // returns a non-zero cookie; the table holds the graph until the entry is revoked.
-HRESULT RotRegister(const std::wstring& delimiter, const std::wstring& item,
-                    const std::shared_ptr<FilterGraph>& graph, uint32_t* cookie);
+[[nodiscard]] HRESULT RotRegister(const std::wstring& delimiter, const std::wstring& item,
+                                  const std::shared_ptr<FilterGraph>& graph, uint32_t* cookie);
 // Removes an entry; E_INVALIDARG for a cookie that is not registered.
-HRESULT RotRevoke(uint32_t cookie);
+[[nodiscard]] HRESULT RotRevoke(uint32_t cookie);
 // The graph registered under a display name, or null.
 std::shared_ptr<FilterGraph> RotFind(const std::wstring& displayName);
 

@@ -21,7 +21,7 @@ HRESULT SmartTee::Receive(IPin&, MediaSample& sample) {
     const HRESULT hr = capture_->Deliver(sample);
     if (FAILED(hr)) return hr;
     // The preview branch gets what the capture branch left; a preview that fails does not end the capture.
-    preview_->Deliver(sample);
+    (void)preview_->Deliver(sample);
     return hr;
 }
 

@@ -27,9 +27,9 @@ protected:
     void OnStop() override;
 
 private:
-    HRESULT WriteAt(int64_t position, uint8_t* data, size_t size, bool syncFirst = false);
+    [[nodiscard]] HRESULT WriteAt(int64_t position, uint8_t* data, size_t size, bool syncFirst = false);
     // The header for `dataBytes` of sound, written once the sound before it is durable.
-    HRESULT WriteHeader(uint32_t dataBytes);
+    [[nodiscard]] HRESULT WriteHeader(uint32_t dataBytes);
 
     IPin* input_;
     IPin* output_;

@@ -13,6 +13,6 @@ std::wstring RangeText(const media::DriverControl& control);
 // A menu's choice by its name (or its number when the driver names none for it), any other value as a number.
 std::wstring ValueText(const media::DriverControl& control, int32_t value);
 // A whole number in the text, blanks round it allowed; false for anything else or a number beyond 32 bits.
-bool ParseValue(const std::wstring& text, int32_t* value);
+[[nodiscard]] bool ParseValue(const std::wstring& text, int32_t* value);
 
 }  // namespace kestrova

@@ -30,6 +30,7 @@ inline constexpr int ControlItemId(size_t row, ControlPart part) {
 
 // Shows the window for `controls` modally over `owner` (which may be null), titled `cameraName`, and returns
 // when the user closes it: true then, false when it could not be made.
-bool ShowCameraControls(HWND owner, const std::wstring& cameraName, media::IDriverControls& controls);
+[[nodiscard]] bool ShowCameraControls(HWND owner, const std::wstring& cameraName,
+                                      media::IDriverControls& controls);
 
 }  // namespace kestrova

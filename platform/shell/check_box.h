@@ -14,6 +14,6 @@ inline constexpr UINT kCheckBoxSetCheck = WM_USER + 1;
 inline constexpr UINT kCheckBoxGetCheck = WM_USER + 2;
 
 // Registers the class once per process; false when it cannot be.
-bool RegisterCheckBoxClass();
+[[nodiscard]] bool RegisterCheckBoxClass();
 
 }  // namespace kestrova

@@ -26,8 +26,8 @@ bool MatchesAny(std::wstring_view name, const std::vector<std::wstring>& pattern
 // The entries of `folder`: ".." unless it is the root, then its folders, then, with `withFiles`, its plain
 // files that match `patterns`; folders and files each sorted by name, letters of either case together.
 // Names starting with "." stay hidden, as the desktop hides them. False when the folder cannot be read.
-bool ListFolder(const std::wstring& folder, bool withFiles, const std::vector<std::wstring>& patterns,
-                std::vector<FolderEntry>& entries);
+[[nodiscard]] bool ListFolder(const std::wstring& folder, bool withFiles,
+                              const std::vector<std::wstring>& patterns, std::vector<FolderEntry>& entries);
 
 // `name` as an absolute path: as it is when it starts with "/", else inside `folder` (which ends in "/");
 // "." and ".." steps and doubled "/" are folded away. A trailing "/" stays.

@@ -40,13 +40,13 @@ public:
 
     // Tries to become the running instance. Requests of later starts arrive at `onRequest` on the channel's
     // own thread, one at a time, before the sender is told that they arrived.
-    static ClaimResult Claim(Handler onRequest, std::unique_ptr<InstanceChannel>& channel);
+    [[nodiscard]] static ClaimResult Claim(Handler onRequest, std::unique_ptr<InstanceChannel>& channel);
     // Claims, trying again every 50 ms for up to `timeoutMs` while another instance holds the lock: for a
     // start that has asked the running one to close.
-    static ClaimResult ClaimWhenFree(Handler onRequest, uint32_t timeoutMs,
-                                     std::unique_ptr<InstanceChannel>& channel);
+    [[nodiscard]] static ClaimResult ClaimWhenFree(Handler onRequest, uint32_t timeoutMs,
+                                                   std::unique_ptr<InstanceChannel>& channel);
     // From a later start: hands `request` to the running instance; false when none took it or it refused.
-    static bool Send(InstanceRequest request);
+    [[nodiscard]] static bool Send(InstanceRequest request);
 
 private:
     InstanceChannel(int lockFd, Handler onRequest) : lockFd_(lockFd), onRequest_(std::move(onRequest)) {}

@@ -72,6 +72,24 @@ std::wstring RegistryFilePath() {
     return ConfigFolder() + L"Registry.txt";
 }
 
+std::string RegistryResultText(long result) {
+    switch (result) {
+        case kRegistryOk:
+            return "done";
+        case kRegistryNotFound:
+            return "no such key or value";
+        case kRegistryMoreData:
+            return "the buffer is too small";
+        case kRegistryAccessDenied:
+            return "access denied";
+        case kRegistryInvalid:
+            return "a value the store does not hold";
+        case kRegistryWriteFailed:
+            return "the store's file cannot be written";
+    }
+    return "registry result " + std::to_string(result);
+}
+
 long RegistryKey::Create(RegistryRoot root, std::wstring_view path, std::unique_ptr<RegistryKey>& key) {
     if (root != RegistryRoot::kCurrentUser) return kRegistryAccessDenied;
     const std::wstring normal = NormalPath(path);

@@ -31,17 +31,19 @@ inline constexpr wchar_t kSessionStartKey[] = L"Software\\Microsoft\\Windows\\Cu
 class RegistryKey {
 public:
     // Opens the key `path` ("\" or "/" separated) under `root`, creating it when missing.
-    static long Create(RegistryRoot root, std::wstring_view path, std::unique_ptr<RegistryKey>& key);
+    [[nodiscard]] static long Create(RegistryRoot root, std::wstring_view path,
+                                     std::unique_ptr<RegistryKey>& key);
     // Opens the key only when it exists.
-    static long Open(RegistryRoot root, std::wstring_view path, std::unique_ptr<RegistryKey>& key);
+    [[nodiscard]] static long Open(RegistryRoot root, std::wstring_view path,
+                                   std::unique_ptr<RegistryKey>& key);
 
     // Reads the value `name`: its type into `type` and its bytes into `data`, which holds `*size` bytes.
     // `*size` becomes the value's size. With `data` null only the type and size are given. Text comes back
     // as wchar_t units with a terminating zero. Both `type` and `data` may be null.
-    long QueryValue(std::wstring_view name, uint32_t* type, void* data, uint32_t* size) const;
+    [[nodiscard]] long QueryValue(std::wstring_view name, uint32_t* type, void* data, uint32_t* size) const;
     // Writes the value `name`: a DWORD takes exactly 4 bytes; text is wchar_t units, up to the first zero.
-    long SetValue(std::wstring_view name, uint32_t type, const void* data, uint32_t size);
-    long DeleteValue(std::wstring_view name);
+    [[nodiscard]] long SetValue(std::wstring_view name, uint32_t type, const void* data, uint32_t size);
+    [[nodiscard]] long DeleteValue(std::wstring_view name);
 
 private:
     RegistryKey(std::wstring id, std::wstring path, bool sessionStart)
@@ -51,6 +53,9 @@ private:
     std::wstring path_;  // as spelled by whoever created it
     bool sessionStart_;
 };
+
+// What a result of the key operations means, for the reason part of a log line.
+std::string RegistryResultText(long result);
 
 // The store's file: the configuration folder's "Registry.txt".
 std::wstring RegistryFilePath();

@@ -19,7 +19,8 @@ bool ShellOpen(std::wstring_view target);
 // be started, which is logged too.
 bool StartProgram(const std::vector<std::string>& argv, int stdinFd = -1);
 
-// Opens the help page "Kestrova.html" of the program's data folder; false when it is not there.
+// Opens the help page "Kestrova.html" of the program's data folder; false when it is not there, which
+// ShellOpen logs.
 bool OpenHelp();
 
 // The desktop's opener that ShellOpen hands targets to, "xdg-open" unless set; an empty name restores it.

@@ -17,7 +17,7 @@ enum SoundFlags : unsigned {
 // folder, then in the program's data folder. A sound that plays already is replaced, unless kSoundNoStop is
 // given. Returns true when the sound started; false when another one plays (kSoundNoStop), the file is
 // missing or not a WAV file, or there is no sound device (said once on the debug output).
-bool PlaySoundFile(std::wstring_view name, unsigned flags);
+[[nodiscard]] bool PlaySoundFile(std::wstring_view name, unsigned flags);
 // Stops whatever sound the process plays; returns when it is silent.
 void StopSound();
 bool SoundPlaying();

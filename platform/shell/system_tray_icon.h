@@ -35,8 +35,8 @@ public:
 
     // Connects to the display named by $DISPLAY and asks the tray of its default screen to dock the icon;
     // with no tray there, the icon waits for one. A tray that starts later (or again) gets the icon too.
-    static DockResult Dock(const TrayPicture& picture, const std::wstring& tip, MouseHandler onMouse,
-                           std::unique_ptr<SystemTrayIcon>& icon);
+    [[nodiscard]] static DockResult Dock(const TrayPicture& picture, const std::wstring& tip,
+                                         MouseHandler onMouse, std::unique_ptr<SystemTrayIcon>& icon);
     // Takes the icon out of the tray and closes the connection; no mouse handler runs after it returns.
     ~SystemTrayIcon();
     SystemTrayIcon(const SystemTrayIcon&) = delete;

@@ -18,6 +18,6 @@ struct WavSound {
 
 // Parses a RIFF WAVE file holding integer PCM (8, 16, 24, 32 bits) or 32-bit float samples. A data chunk that
 // claims more than the file holds is cut to what is there. False on anything else, or on no sample at all.
-bool ParseWav(const std::vector<uint8_t>& file, WavSound& out);
+[[nodiscard]] bool ParseWav(const std::vector<uint8_t>& file, WavSound& out);
 
 }  // namespace kestrova

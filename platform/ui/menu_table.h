@@ -18,6 +18,6 @@ struct MenuEntry {
 
 // A copy of the menu's items with their submenus; false for a stale handle. The popup works on a copy so
 // that a menu changed or destroyed while it shows cannot pull its items away.
-bool CopyMenuEntries(HMENU menu, std::vector<MenuEntry>* out);
+[[nodiscard]] bool CopyMenuEntries(HMENU menu, std::vector<MenuEntry>* out);
 
 }  // namespace kestrova::ui

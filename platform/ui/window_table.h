@@ -107,8 +107,8 @@ std::vector<Window*> AllWindowsLocked();
 
 // The class named `name` (names compare without regard to case), or null. Call with the lock held.
 std::shared_ptr<const WindowClass> FindClassLocked(const std::wstring& name);
-bool AddClassLocked(std::shared_ptr<const WindowClass> windowClass);
-bool RemoveClassLocked(const std::wstring& name);
+[[nodiscard]] bool AddClassLocked(std::shared_ptr<const WindowClass> windowClass);
+[[nodiscard]] bool RemoveClassLocked(const std::wstring& name);
 
 // `hwnd` and every window below it. Call with the lock held.
 std::vector<HWND> SelfAndDescendantsLocked(HWND hwnd);

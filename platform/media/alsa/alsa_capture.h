@@ -32,9 +32,9 @@ protected:
     void Stream(StopFlag& stop) override;
 
 private:
-    HRESULT OpenDevice(const WAVEFORMATEX& wave);
+    [[nodiscard]] HRESULT OpenDevice(const WAVEFORMATEX& wave);
     // Reads what the device has into the buffer; false when the stream must end.
-    bool ReadAvailable(size_t* filled);
+    [[nodiscard]] bool ReadAvailable(size_t* filled);
     void EndStream(int error);
 
     const std::string pcmName_;

@@ -49,11 +49,11 @@ private:
         size_t length = 0;
     };
 
-    HRESULT SetDriverFormat(const AM_MEDIA_TYPE& type);
-    HRESULT MapBuffers();
+    [[nodiscard]] HRESULT SetDriverFormat(const AM_MEDIA_TYPE& type);
+    [[nodiscard]] HRESULT MapBuffers();
     void ReleaseBuffers();
     // Hands filled buffer `index` (of `used` bytes) downstream and queues it again; false ends the stream.
-    bool DeliverBuffer(uint32_t index, uint32_t used, REFERENCE_TIME start);
+    [[nodiscard]] bool DeliverBuffer(uint32_t index, uint32_t used, REFERENCE_TIME start);
     void EndStream(int error);
 
     V4l2Kernel& kernel_;

@@ -13,10 +13,11 @@
 
 namespace kestrova::media {
 
-HRESULT ListV4l2Controls(V4l2Kernel& kernel, int fd, std::vector<DriverControl>* controls);
-HRESULT GetV4l2Control(V4l2Kernel& kernel, int fd, uint32_t id, int32_t* value);
-HRESULT SetV4l2Control(V4l2Kernel& kernel, int fd, uint32_t id, int32_t value);
-HRESULT SetV4l2Controls(V4l2Kernel& kernel, int fd, const std::vector<std::pair<uint32_t, int32_t>>& values,
-                        size_t* failedAt);
+[[nodiscard]] HRESULT ListV4l2Controls(V4l2Kernel& kernel, int fd, std::vector<DriverControl>* controls);
+[[nodiscard]] HRESULT GetV4l2Control(V4l2Kernel& kernel, int fd, uint32_t id, int32_t* value);
+[[nodiscard]] HRESULT SetV4l2Control(V4l2Kernel& kernel, int fd, uint32_t id, int32_t value);
+[[nodiscard]] HRESULT SetV4l2Controls(V4l2Kernel& kernel, int fd,
+                                      const std::vector<std::pair<uint32_t, int32_t>>& values,
+                                      size_t* failedAt);
 
 }  // namespace kestrova::media

@@ -18,6 +18,7 @@
 #include "platform/base/text.h"
 #include "scripted_v4l2.h"
 #include "tests/engine/device/kit/notify_recorder.h"
+#include "tests/platform/base/log_capture.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/temp_folder.h"
 
@@ -249,6 +250,22 @@ TEST_F(DeviceListFileTest, ACameraThatIsNotAttachedIsDroppedAndAMicrophoneThatIs
     EXPECT_EQ(ReadBytes(DeviceListFile::Path()), kept.Saved());
 }
 
+TEST_F(DeviceListFileTest, ACameraThatCannotBeOpenedIsLoggedAndLeftOut) {
+    // Listed by the system, but without a format to capture it cannot be opened.
+    mediatest::ScriptedCamera broken = Camera("Broken Camera", "/dev/v4l/by-id/usb-Broken-video-index0");
+    broken.formats.clear();
+    kernel_.AddCamera("/dev/video4", broken);
+    FileBytes file;
+    AddIpCamera(file);
+    AddUsbCamera(file, u"/dev/v4l/by-id/usb-Broken-video-index0");
+    WriteBytes(DeviceListFile::Path(), file.bytes());
+
+    testing::LogCapture log;
+    window_.RestoreDevices();
+    EXPECT_EQ(Names(list()), (std::vector<std::wstring>{L"127.0.0.1:8081"}));
+    EXPECT_EQ(log.LinesWith("Broken Camera: cannot be opened").size(), 1u);
+}
+
 // Plugging a capture device in before the microphones renumbers them, and unplugging one drops it from the
 // system until it comes back: across three starts every microphone keeps its settings.
 TEST_F(DeviceListFileTest, MicrophonesRenumberedBetweenStartsKeepTheirSettings) {
@@ -330,7 +347,7 @@ TEST_F(DeviceListFileTest, OnlyAWholeFileRestores) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        RemoveFile(DeviceListFile::Path());
+        (void)RemoveFile(DeviceListFile::Path());  // a case without a file needs none there
         if (c.file) WriteBytes(DeviceListFile::Path(), *c.file);
         std::vector<DeviceSettings> records(3);
         EXPECT_EQ(DeviceListFile::Load(records), c.restored ? 1 : 0);

@@ -103,8 +103,8 @@ std::string CameraPicture(int camera, uint8_t blue, uint8_t green, uint8_t red) 
     }
     int encoder = 0;
     std::vector<uint8_t> jpeg;
-    imaging::FindEncoder("image/jpeg", &encoder);
-    imaging::Encode(picture, encoder, 80, jpeg);
+    EXPECT_TRUE(imaging::FindEncoder("image/jpeg", &encoder));
+    EXPECT_EQ(imaging::Encode(picture, encoder, 80, jpeg), imaging::Status::Ok);
     return std::string(jpeg.begin(), jpeg.end());
 }
 

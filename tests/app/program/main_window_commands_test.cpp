@@ -306,7 +306,7 @@ TEST_F(MainWindowCommandsTest, AWindowsResultIsNotAppliedToADeviceThatWentMeanwh
     bool destroyed = false;
     auto* camera = new testing::TestDevice(kDeviceUsbCamera, L"Porch", &destroyed);
     camera->SetNotifyWindow(main);
-    Main().GetDeviceList().Add(camera);
+    ASSERT_EQ(Main().GetDeviceList().Add(camera), camera);
     Main().RefreshDeviceList();
     ModalSteps steps;
     steps.In(kPowerWindowClass, [&](HWND window) {

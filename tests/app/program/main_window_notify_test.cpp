@@ -9,6 +9,7 @@
 #include "platform/ui/listbox.h"
 #include "platform/ui/windows.h"
 #include "tests/app/program/program_fixture.h"
+#include "tests/platform/base/log_capture.h"
 #include "toolkit/button.h"
 #include "toolkit/slider.h"
 
@@ -212,6 +213,16 @@ TEST_F(MainWindowNotifyTest, AScheduledStartRunsTheActionAndTheStopUndoesIt) {
     EXPECT_FALSE(mic->GetState(kStatePowered));
     EXPECT_EQ(mic->GetWebIndex(), 0);
     EXPECT_EQ(gate->GetWebIndex(), 1);
+}
+
+TEST_F(MainWindowNotifyTest, AScheduledStartOfADeviceThatDoesNotStartIsLoggedAndLeavesItOff) {
+    gate->Stop();
+    gate->RefuseStart();
+    PumpMessages();
+    testing::LogCapture log;
+    Post(gate, kNotifySchedule, kScheduleStart | kStateMonitoring);
+    EXPECT_FALSE(gate->GetState(kStatePowered));
+    EXPECT_EQ(log.LinesWith("Gate: did not start, so it stays off").size(), 1u);
 }
 
 TEST_F(MainWindowNotifyTest, TheServerNumbersThePublishedDevicesDownTheListAndStopsWithTheLast) {

@@ -17,6 +17,7 @@
 #include "platform/ui/windows.h"
 #include "tests/app/program/modal_steps.h"
 #include "tests/app/program/program_fixture.h"
+#include "tests/platform/base/log_capture.h"
 #include "toolkit/button.h"
 #include "toolkit/message_box_window.h"
 #include "toolkit/slider.h"
@@ -334,11 +335,25 @@ TEST_F(MainWindowTest, TheMenuOpensTheStorageFolderAndTheMakersPagesWhichAreTheP
     EXPECT_EQ(storage, tmp.path() + L"Documents/Kestrova/");
 }
 
+TEST_F(MainWindowTest, AStorageFolderTheMenuCannotMakeIsLoggedWithItsReason) {
+    OpenMainWindow();
+    const std::wstring file = tmp.path() + L"file";
+    ASSERT_TRUE(WriteFileAtomic(file, "x", 1));
+    Main().SetStorageFolder(file + L"/Storage/");  // a file stands where its parent would be
+    testing::LogCapture log;
+    SendMessageW(main, WM_COMMAND, 4609, 0);
+    PumpMessages();
+    EXPECT_EQ(log.LinesWith("cannot create the folder " + ToUtf8(file) + "/Storage/: File exists").size(), 1u)
+        << log.Text();
+    EXPECT_FALSE(IsFolder(file + L"/Storage/"));
+}
+
 TEST_F(MainWindowTest, ClosingSavesTheSettingsStopsEveryDeviceAndQuitsWithZero) {
     for (const bool saveList : {false, true}) {
         SCOPED_TRACE(saveList);
-        RemoveFile(DeviceListFile::Path());
-        RemoveFile(AppSettings::FilePath());
+        // Each pass starts without the files the last one saved.
+        (void)RemoveFile(DeviceListFile::Path());
+        (void)RemoveFile(AppSettings::FilePath());
         WriteSettings(saveList ? "SAVE_DEV_LIST_ON_EXIT=1\n" : "");
         OpenMainWindow();
         std::vector<std::string> events;
@@ -359,7 +374,7 @@ TEST_F(MainWindowTest, ClosingSavesTheSettingsStopsEveryDeviceAndQuitsWithZero) 
         }
         auto* idle = new Watched(events);
         idle->SetFriendlyName(L"Idle");
-        Main().GetDeviceList().Add(idle);  // never powered: not stopped, only deleted
+        ASSERT_NE(Main().GetDeviceList().Add(idle), nullptr);  // never powered: not stopped, only deleted
         testing::TestDevice* viewed = AddDevice(kDeviceUsbCamera, L"Viewed", true);
         PopupWindow::Show(nullptr, viewed);
         HWND popup = PopupWindow::Find(viewed);

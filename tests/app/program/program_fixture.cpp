@@ -88,7 +88,7 @@ testing::TestDevice* ProgramTest::AddDevice(int32_t type, const std::wstring& na
     params.notifyWindow = main;
     device->Init(&params);
     device->SetDisplayWindow(Display());
-    Main().GetDeviceList().Add(device);
+    EXPECT_EQ(Main().GetDeviceList().Add(device), device);
     if (powered) device->Start();
     Main().RefreshDeviceList();
     PumpMessages();

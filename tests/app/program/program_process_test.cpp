@@ -73,13 +73,13 @@ protected:
         // Not a first run: no welcome page opens in the desktop's browser.
         std::unique_ptr<RegistryKey> key;
         ASSERT_EQ(OpenFirstRunKey(key), kRegistryOk);
-        RegWriteDword(*key, kFirstRunValue, 1);
+        ASSERT_EQ(RegWriteDword(*key, kFirstRunValue, 1), kRegistryOk);
     }
 
     // "Settings.ini" as the program writes it: every key, which the test's own file does not have.
     static bool SettingsSaved() {
         std::vector<uint8_t> bytes;
-        ReadWholeFile(AppSettings::FilePath(), bytes);
+        if (!ReadWholeFile(AppSettings::FilePath(), bytes)) return false;
         return std::string(bytes.begin(), bytes.end()).find("STORAGE_PATH=") != std::string::npos;
     }
 
@@ -90,7 +90,7 @@ protected:
 TEST_F(ProgramProcessTest, AskedToCloseItSavesItsStateAndEndsWithZero) {
     for (const bool saveList : {false, true}) {
         SCOPED_TRACE(saveList);
-        RemoveFile(DeviceListFile::Path());
+        (void)RemoveFile(DeviceListFile::Path());  // each pass starts without the list the last one saved
         WriteSettings(saveList ? "SAVE_DEV_LIST_ON_EXIT=1\n" : "");
         ProgramProcess program({"/min"});
         ASSERT_TRUE(program.Started());
@@ -110,7 +110,8 @@ TEST_F(ProgramProcessTest, AskedToCloseItSavesItsStateAndEndsWithZero) {
 TEST_F(ProgramProcessTest, EndedBySignalItStillClosesThroughItsShutdown) {
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(signal);
-        RemoveFile(AppSettings::FilePath());
+        (void)RemoveFile(
+            AppSettings::FilePath());  // each pass starts without the settings the last one saved
         ProgramProcess program({"/min"});
         ASSERT_TRUE(program.Started());
         ASSERT_TRUE(InstanceAnswers());

@@ -51,7 +51,7 @@ std::string SettingsText() {
 
 std::vector<uint8_t> ListBytes() {
     std::vector<uint8_t> bytes;
-    ReadWholeFile(DeviceListFile::Path(), bytes);
+    if (!ReadWholeFile(DeviceListFile::Path(), bytes)) bytes.clear();  // no file: no bytes
     return bytes;
 }
 

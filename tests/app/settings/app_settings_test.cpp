@@ -13,6 +13,7 @@
 #include "platform/base/files.h"
 #include "platform/base/text.h"
 #include "platform/shell/autostart.h"
+#include "tests/platform/base/log_capture.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/temp_folder.h"
 
@@ -116,7 +117,7 @@ TEST_F(AppSettingsTest, LoadReadsEachKeyWithItsDefaultAndItsLimits) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        RemoveFile(AppSettings::FilePath());
+        (void)RemoveFile(AppSettings::FilePath());  // a case without a file needs none there
         if (c.file) WriteSettings(*c.file);
         ASSERT_EQ(chdir(startDir_.c_str()), 0);
 
@@ -155,8 +156,10 @@ TEST_F(AppSettingsTest, SaveWritesTheKeysInOrderAndKeepsTheRestOfTheFile) {
     AppSettings loaded;
     std::wstring storage;
     loaded.Load(storage);
-    // A folder name with a line break would make a key of its own: the old value stays.
+    // A folder name with a line break would make a key of its own: the old value stays, and the log says so.
+    testing::LogCapture log;
     ASSERT_EQ(loaded.Save(L"/srv/x\nSTART_WITH_WIN=0/"), 1);
+    EXPECT_EQ(log.LinesWith("the storage folder's name has a line break").size(), 1u);
     EXPECT_EQ(ReadText(SettingsPath()),
               "[SETTINGS]\nSTART_WITH_WIN=1\nVIDEO_STREAMS_PER_DISPALY=1\nSTORAGE_PATH=/srv/old/\n"
               "SAVE_DEV_LIST_ON_EXIT=0\nLOAD_USB_DEVS=1\nSHOW_TOOLTIPS=1\n");
@@ -212,6 +215,18 @@ TEST_F(AppSettingsTest, AFailedSaveLeavesTheOldFileWhole) {
     for (const auto& entry : std::filesystem::directory_iterator(tmp_.native() + "config"))
         left.push_back(entry.path().filename());
     EXPECT_EQ(left, std::vector<std::string>{"Settings.ini"});  // no temporary file stays behind
+}
+
+TEST_F(AppSettingsTest, AFileThatCannotBeReadLoadsTheDefaultsAndSaysWhy) {
+    ASSERT_TRUE(CreateFolder(AppSettings::FilePath()));  // there, but no file to read
+    testing::LogCapture log;
+    AppSettings settings;
+    std::wstring storage = L"/srv/kept/";
+    settings.Load(storage);
+    EXPECT_EQ(FieldsOf(settings), (Fields{0, 0, 1, 1, 1}));
+    EXPECT_EQ(storage, L"/srv/kept/");
+    EXPECT_EQ(log.LinesWith("Settings.ini could not be read (Is a directory); the defaults apply").size(), 1u)
+        << log.Text();
 }
 
 }  // namespace

@@ -300,7 +300,7 @@ TEST_F(AlarmWindowTest, TheFileLinkOpensTheChosenFileOrSaysItCannot) {
     Show(actions, [&](HWND window) {
         Press(window, kFileLinkId);
         // A file gone since it was chosen is not opened, and the user hears why.
-        RemoveFile(file);
+        ASSERT_TRUE(RemoveFile(file));
         const std::optional<std::wstring> said = MessageAfter([window] { Press(window, kFileLinkId); });
         ASSERT_TRUE(said);
         EXPECT_NE(said->find(L"could not be opened"), std::wstring::npos);

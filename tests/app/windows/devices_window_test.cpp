@@ -48,7 +48,7 @@ protected:
         params.port = port;
         auto camera = std::make_unique<IpCameraDevice>();
         camera->Init(&params);
-        main.GetDeviceList().Add(camera.release());
+        ASSERT_NE(main.GetDeviceList().Add(camera.release()), nullptr);
     }
 
     // Every listed device's deleted mark by name.

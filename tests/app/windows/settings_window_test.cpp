@@ -7,8 +7,10 @@
 #include "app/app_settings.h"
 #include "app/windows/property_window.h"
 #include "platform/base/files.h"
+#include "platform/base/text.h"
 #include "platform/shell/file_dialogs.h"
 #include "tests/app/windows/property_window_fixture.h"
+#include "tests/platform/base/log_capture.h"
 #include "tests/support/temp_folder.h"
 #include "toolkit/message_box.h"
 #include "toolkit/message_box_window.h"
@@ -145,6 +147,7 @@ TEST_F(SettingsWindowTest, OpeningTheStorageFolderMakesItAgainWhenItWasDeleted) 
 TEST_F(SettingsWindowTest, AStorageFolderThatCannotBeMadeIsNotOpenedAndTheUserHearsWhy) {
     ReportingOpener opener(tmp);
     folder = tmp.path() + L"gone/Storage/";  // its parent is missing
+    testing::LogCapture log;
     Show([this](HWND window) {
         const std::optional<std::wstring> said = MessageAfter([window] { Press(window, kOpenFolderId); });
         ASSERT_TRUE(said);
@@ -152,6 +155,9 @@ TEST_F(SettingsWindowTest, AStorageFolderThatCannotBeMadeIsNotOpenedAndTheUserHe
         Press(window, kCancelButtonId);
     });
     EXPECT_FALSE(IsFolder(folder));
+    EXPECT_EQ(
+        log.LinesWith("cannot create the folder " + ToUtf8(folder) + ": No such file or directory").size(),
+        1u);
 }
 
 TEST(StorageFolderForTest, AddsTheSeparatorAndRefusesAFolderTooLongForTheSettings) {

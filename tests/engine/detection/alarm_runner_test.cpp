@@ -206,7 +206,7 @@ protected:
     // The distinct non-silent byte values played so far.
     std::set<uint8_t> Played() {
         std::vector<uint8_t> bytes;
-        ReadWholeFile(FromUtf8(tmp_.native() + "played.raw"), bytes);
+        if (!ReadWholeFile(FromUtf8(tmp_.native() + "played.raw"), bytes)) return {};  // nothing played yet
         std::set<uint8_t> values(bytes.begin(), bytes.end());
         values.erase(0);
         return values;

@@ -43,7 +43,8 @@ TEST(DeviceListTest, ClashingNamesGetTheNextFreeNumber) {
     };
     for (const Case& c : cases) {
         DeviceList list;
-        for (const std::wstring& name : c.present) list.Add(new TestDevice(kDeviceUsbCamera, name));
+        for (const std::wstring& name : c.present)
+            ASSERT_NE(list.Add(new TestDevice(kDeviceUsbCamera, name)), nullptr);
         Device* d = list.Add(new TestDevice(kDeviceUsbCamera, c.added));
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(list.GetHead(), d);
@@ -53,19 +54,13 @@ TEST(DeviceListTest, ClashingNamesGetTheNextFreeNumber) {
 
 TEST(DeviceListTest, NewestComesFirst) {
     DeviceList list;
-    for (int i = 0; i < 3; ++i) list.Add(new TestDevice(kDeviceUsbCamera, L"Cam"));
+    for (int i = 0; i < 3; ++i) ASSERT_NE(list.Add(new TestDevice(kDeviceUsbCamera, L"Cam")), nullptr);
     EXPECT_EQ(Names(list), (std::vector<std::wstring>{L"Cam-2", L"Cam-1", L"Cam"}));
 }
 
 TEST(DeviceListTest, AddingWithNoFreeNameDestroysTheDevice) {
     DeviceList list;
-    // Cam and Cam-1 .. Cam-9998 take every name Add may try; linked directly, as adding them one by one would
-    // only slow the test down.
-    for (int i = 9998; i >= 0; --i) {
-        auto* d = new TestDevice(kDeviceUsbCamera, i == 0 ? L"Cam" : L"Cam-" + std::to_wstring(i));
-        d->SetNext(list.GetHead());
-        list.SetHead(d);
-    }
+    TakeEveryName(list, L"Cam");
     bool destroyed = false;
     EXPECT_EQ(list.Add(new TestDevice(kDeviceUsbCamera, L"Cam", &destroyed)), nullptr);
     EXPECT_TRUE(destroyed);
@@ -122,7 +117,8 @@ TEST(DeviceListTest, GlobalFunctionsAskTheProgramsList) {
 TEST(DeviceListTest, DestroyAllDestroysEveryDevice) {
     bool destroyed[3] = {};
     DeviceList list;
-    for (bool& flag : destroyed) list.Add(new TestDevice(kDeviceUsbCamera, L"Cam", &flag));
+    for (bool& flag : destroyed)
+        ASSERT_NE(list.Add(new TestDevice(kDeviceUsbCamera, L"Cam", &flag)), nullptr);
     list.SetSelected(list.GetHead());
     list.DestroyAll();
     EXPECT_EQ(list.GetHead(), nullptr);

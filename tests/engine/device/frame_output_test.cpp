@@ -24,7 +24,7 @@ namespace {
 
 std::vector<uint8_t> ReadFile(const std::wstring& path) {
     std::vector<uint8_t> bytes;
-    ReadWholeFile(path, bytes);
+    if (!ReadWholeFile(path, bytes)) bytes.clear();  // no file: no bytes
     return bytes;
 }
 
@@ -201,7 +201,7 @@ TEST_F(WebSnapshotTest, AtMostOneSnapshotPerSecond) {
     EXPECT_EQ(first[0], 0xFF);
     EXPECT_EQ(first[1], 0xD8);
 
-    RemoveFile(SnapshotPath(3));
+    ASSERT_TRUE(RemoveFile(SnapshotPath(3)));
     clock_.Advance(999);
     d.PutFrame(320, 240, 1, 2, 3);
     EXPECT_FALSE(FileExists(SnapshotPath(3))) << "a second frame within the same second";

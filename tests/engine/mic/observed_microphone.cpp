@@ -26,9 +26,9 @@ imaging::BitmapInfoHeader ObservedMicrophone::PictureHeader() {
 BoundMicrophone BindFirstMicrophone() {
     SystemDeviceEnum enumerator;
     std::vector<std::shared_ptr<IMoniker>> monikers;
-    enumerator.CreateClassEnumerator(CLSID_AudioInputDeviceCategory, &monikers);
-    BoundMicrophone bound;
-    if (!monikers.empty()) {
+    BoundMicrophone bound;  // none bound when there is no microphone to bind
+    if (SUCCEEDED(enumerator.CreateClassEnumerator(CLSID_AudioInputDeviceCategory, &monikers)) &&
+        !monikers.empty()) {
         monikers[0]->BindToObject(&bound.live);
         monikers[0]->BindToObject(&bound.recording);
     }

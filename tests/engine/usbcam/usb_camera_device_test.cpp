@@ -63,7 +63,7 @@ protected:
     std::shared_ptr<IBaseFilter> Bind() {
         SystemDeviceEnum enumerator;
         std::vector<std::shared_ptr<IMoniker>> monikers;
-        enumerator.CreateClassEnumerator(CLSID_VideoInputDeviceCategory, &monikers);
+        EXPECT_TRUE(SUCCEEDED(enumerator.CreateClassEnumerator(CLSID_VideoInputDeviceCategory, &monikers)));
         std::shared_ptr<IBaseFilter> filter;
         if (!monikers.empty()) monikers[0]->BindToObject(&filter);
         return filter;

@@ -36,7 +36,7 @@ TEST(VirtualCameraDetection, MovingPictureGivesLevelsAndAStillOneNone) {
     mediatest::ScriptedV4l2 noRealCameras;
     SystemDeviceEnum enumerator;
     std::vector<std::shared_ptr<IMoniker>> monikers;
-    enumerator.CreateClassEnumerator(CLSID_VideoInputDeviceCategory, &monikers);
+    ASSERT_EQ(enumerator.CreateClassEnumerator(CLSID_VideoInputDeviceCategory, &monikers), S_OK);
     ASSERT_EQ(monikers.size(), 1u);
 
     NotifyRecorder notes;

@@ -52,7 +52,7 @@ const std::string& Unauthorised() {
 
 std::string BuiltAsset(int index) {
     std::vector<uint8_t> db;
-    ReadWholeFile(FromUtf8(KESTROVA_BUILT_SERVER_DB), db);
+    EXPECT_TRUE(ReadWholeFile(FromUtf8(KESTROVA_BUILT_SERVER_DB), db));
     const ServerDbAsset& asset = kServerDbAssets[index];
     if (db.size() != kServerDbSize) return {};
     return std::string(reinterpret_cast<const char*>(db.data()) + asset.offset, asset.length);
@@ -249,7 +249,7 @@ TEST_F(WebServerTest, FramesAreReadWholeWhileTheirWriterReplacesThem) {
     std::thread writer([&] {
         for (int i = 0; !done; ++i) {
             const std::string& bytes = i % 2 ? small : large;
-            WriteFileAtomic(frames.path() + L"4.jpg", bytes.data(), bytes.size());
+            EXPECT_TRUE(WriteFileAtomic(frames.path() + L"4.jpg", bytes.data(), bytes.size()));
         }
     });
     const std::string smallReply = Reply(200, "image/jpeg", small);

@@ -45,7 +45,7 @@ TEST(Files, FoldersFollowTheEnvironment) {
     ScopedEnv homeEnv("HOME", home.c_str());
     ScopedEnv xdg("XDG_CONFIG_HOME", nullptr);
     EXPECT_EQ(DocumentsFolder(), tmp.path() + L"Documents/");
-    CreateFolder(tmp.path() + L".config");
+    ASSERT_TRUE(CreateFolder(tmp.path() + L".config"));
     std::ofstream(home + ".config/user-dirs.dirs") << "# comment\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n";
     EXPECT_EQ(DocumentsFolder(), tmp.path() + L"Dokumente/");
     ScopedEnv docs("KESTROVA_DOCUMENTS_DIR", "/srv/docs");

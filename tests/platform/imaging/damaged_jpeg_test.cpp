@@ -27,7 +27,8 @@ const EntryPoint kEntryPoints[] = {
     {"ReadImageSize",
      [](const std::string& damaged) {
          int width = 0, height = 0;
-         ReadImageSize(Bytes(damaged), damaged.size(), &width, &height);
+         // A damaged body may still have a readable size: only that the next picture reads whole matters.
+         (void)ReadImageSize(Bytes(damaged), damaged.size(), &width, &height);
      }},
     {"DecodeInto",
      [](const std::string& damaged) {

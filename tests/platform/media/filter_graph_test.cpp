@@ -33,10 +33,10 @@ struct CameraGraph {
     CountingCallback callback;
 
     explicit CameraGraph(SubType accepted = MEDIASUBTYPE_RGB24) {
-        builder.SetFiltergraph(graph);
-        graph->AddFilter(camera, L"Video Capture");
-        graph->AddFilter(grabber, L"Sample Grabber");
-        graph->AddFilter(renderer, L"Null");
+        EXPECT_EQ(builder.SetFiltergraph(graph), S_OK);
+        EXPECT_EQ(graph->AddFilter(camera, L"Video Capture"), S_OK);
+        EXPECT_EQ(graph->AddFilter(grabber, L"Sample Grabber"), S_OK);
+        EXPECT_EQ(graph->AddFilter(renderer, L"Null"), S_OK);
         grabber->SetMediaType(Pattern(MEDIATYPE_Video, accepted));
         grabber->SetCallback(&callback, 1);
     }

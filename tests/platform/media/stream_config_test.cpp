@@ -70,8 +70,8 @@ TEST(StreamConfig, TheFrameSourceOffersRgb24AtBothSizesAndConnectsWithTheChosenO
 
     FilterGraph graph;
     auto renderer = std::make_shared<NullRenderer>();
-    graph.AddFilter(source, L"BRANTLOW Frames");
-    graph.AddFilter(renderer, L"Null");
+    ASSERT_EQ(graph.AddFilter(source, L"BRANTLOW Frames"), S_OK);
+    ASSERT_EQ(graph.AddFilter(renderer, L"Null"), S_OK);
     ASSERT_EQ(graph.ConnectDirect(out, renderer->GetPin(0), nullptr), S_OK);
     EXPECT_EQ(out->ConnectedType(), large);
     EXPECT_EQ(config->SetFormat(large), VFW_E_ALREADY_CONNECTED);

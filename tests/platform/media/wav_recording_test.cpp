@@ -69,7 +69,7 @@ TEST(WavRecordingRuns, EachRunStartsItsFileAfresh) {
     ASSERT_EQ(g.Build(std::make_shared<WavDest>(), 11025, 1, folder.path() + L"first.wav"), S_OK);
     const int first = RunFor(*g.graph, g.callback, 20);
     std::shared_ptr<IBaseFilter> writer;
-    g.graph->FindFilterByName(L"File Writer", &writer);
+    ASSERT_EQ(g.graph->FindFilterByName(L"File Writer", &writer), S_OK);
     QueryInterface<IFileSinkFilter>(writer)->SetFileName(folder.path() + L"second.wav", nullptr);
     const int second = RunFor(*g.graph, g.callback, first + 5) - first;
     const auto a = ReadWavSizes(folder.native() + "first.wav");

@@ -33,7 +33,7 @@ protected:
     // The arguments the program got when the session started the entry, as "[a][b]".
     std::string StartedBySession(const char* name) {
         const std::string started = tmp_.native() + "started";
-        RemoveFile(FromUtf8(started));
+        (void)RemoveFile(FromUtf8(started));  // a start before this one may have left it
         const pid_t pid = fork();
         if (pid == 0) {
             execlp("gio", "gio", "launch", ToUtf8(EntryFile(name)).c_str(), static_cast<char*>(nullptr));

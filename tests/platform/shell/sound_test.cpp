@@ -31,7 +31,7 @@ protected:
     std::string Played() const { return tmp_.native() + "played.raw"; }
     std::vector<uint8_t> PlayedBytes() const {
         std::vector<uint8_t> bytes;
-        ReadWholeFile(FromUtf8(Played()), bytes);
+        if (!ReadWholeFile(FromUtf8(Played()), bytes)) bytes.clear();  // nothing played yet
         return bytes;
     }
     size_t PlayedSize() const {

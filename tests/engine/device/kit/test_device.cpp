@@ -39,6 +39,7 @@ void TestDevice::SetSettings(const DeviceSettings& record) {
 }
 
 int TestDevice::Start() {
+    if (startRefused_) return 0;
     SetStateBits(kStatePowered);
     return 1;
 }
@@ -98,6 +99,14 @@ void TestDevice::SetSoundLevel(int level) {
 MaskGrid TestDevice::IgnoreMask() {
     std::lock_guard<CriticalSection> lock(detectionLock_);
     return ignoreMask_;
+}
+
+void TakeEveryName(DeviceList& list, const std::wstring& stem) {
+    for (int i = 9998; i >= 0; --i) {
+        auto* taken = new TestDevice(kDeviceUsbCamera, i == 0 ? stem : stem + L"-" + std::to_wstring(i));
+        taken->SetNext(list.GetHead());
+        list.SetHead(taken);
+    }
 }
 
 }  // namespace kestrova::testing

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/device.h"
+#include "engine/device_list.h"
 
 namespace kestrova::testing {
 
@@ -62,8 +63,16 @@ public:
 
     MaskGrid IgnoreMask();
 
+    // From now on Start fails, as an IP camera's does when its reader gets no thread.
+    void RefuseStart() { startRefused_ = true; }
+
 private:
     bool* destroyed_;
+    bool startRefused_ = false;
 };
+
+// Puts devices named `stem` and `stem`-1 .. `stem`-9998 at the list's head: every name the list may give a
+// new device named `stem`. Linked directly, as adding them one by one would only slow a test down.
+void TakeEveryName(DeviceList& list, const std::wstring& stem);
 
 }  // namespace kestrova::testing

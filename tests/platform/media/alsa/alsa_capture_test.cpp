@@ -135,7 +135,7 @@ TEST(AlsaCaptureStream, DeliversTheDevicesBytesATenthOfASecondAtATime) {
     auto capture = std::make_shared<AlsaCapture>("deskmic");
     auto graph = std::make_shared<FilterGraph>();
     CaptureGraphBuilder builder;
-    builder.SetFiltergraph(graph);
+    ASSERT_EQ(builder.SetFiltergraph(graph), S_OK);
     ASSERT_EQ(graph->AddFilter(capture, L"Audio Capture"), S_OK);
     std::shared_ptr<IAMStreamConfig> config;
     ASSERT_EQ(builder.FindInterface(PIN_CATEGORY_CAPTURE, MEDIATYPE_Audio, capture.get(), &config), S_OK);

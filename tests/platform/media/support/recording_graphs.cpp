@@ -23,13 +23,15 @@ void PaintHalves(uint8_t* buffer, long length) {
 }
 
 HRESULT RecordingGraph::Build(int width, double quality, const std::wstring& file) {
-    builder.SetFiltergraph(graph);
     std::shared_ptr<IBaseFilter> source, grabberFilter, tee, compressor, mux;
     std::shared_ptr<IFileSinkFilter> sink;
-    HRESULT hr = CoCreateInstance(CLSID_FrameSource, &source);
-    if (FAILED(hr) || FAILED(hr = graph->AddFilter(source, L"BRANTLOW Frames"))) return hr;
     IPin* out = nullptr;
-    builder.FindPin(source.get(), PINDIR_OUTPUT, PIN_CATEGORY_None, MEDIATYPE_None, false, 0, &out);
+    HRESULT hr = builder.SetFiltergraph(graph);
+    if (SUCCEEDED(hr)) hr = CoCreateInstance(CLSID_FrameSource, &source);
+    if (SUCCEEDED(hr)) hr = graph->AddFilter(source, L"BRANTLOW Frames");
+    if (SUCCEEDED(hr))
+        hr = builder.FindPin(source.get(), PINDIR_OUTPUT, PIN_CATEGORY_None, MEDIATYPE_None, false, 0, &out);
+    if (FAILED(hr)) return hr;
     IAMStreamConfig* config = out->StreamConfig();
     int count = 0, size = 0;
     config->GetNumberOfCapabilities(&count, &size);
@@ -39,8 +41,10 @@ HRESULT RecordingGraph::Build(int width, double quality, const std::wstring& fil
         config->GetStreamCaps(i, &type, reinterpret_cast<uint8_t*>(&caps));
         if (type.VideoInfo()->bmiHeader.biWidth == width) config->SetFormat(type);
     }
-    CoCreateInstance(CLSID_SampleGrabber, &grabberFilter);
-    graph->AddFilter(grabberFilter, L"Sample Grabber");
+    if (FAILED(hr = CoCreateInstance(CLSID_SampleGrabber, &grabberFilter)) ||
+        FAILED(hr = graph->AddFilter(grabberFilter, L"Sample Grabber"))) {
+        return hr;
+    }
     auto grabber = QueryInterface<ISampleGrabber>(grabberFilter);
     AM_MEDIA_TYPE rgb;
     rgb.majortype = MEDIATYPE_Video;
@@ -48,12 +52,16 @@ HRESULT RecordingGraph::Build(int width, double quality, const std::wstring& fil
     rgb.formattype = FORMAT_VideoInfo;
     grabber->SetMediaType(rgb);
     grabber->SetCallback(&callback, 1);
-    CoCreateInstance(CLSID_SmartTee, &tee);
-    graph->AddFilter(tee, L"Smart Tee");
-    if (FAILED(hr = builder.SetOutputFileName(MEDIASUBTYPE_Avi, file, &mux, &sink))) return hr;
+    if (FAILED(hr = CoCreateInstance(CLSID_SmartTee, &tee)) ||
+        FAILED(hr = graph->AddFilter(tee, L"Smart Tee")) ||
+        FAILED(hr = builder.SetOutputFileName(MEDIASUBTYPE_Avi, file, &mux, &sink))) {
+        return hr;
+    }
     if (quality >= 0) {
-        CoCreateInstance(CLSID_MjpegCompressor, &compressor);
-        graph->AddFilter(compressor, L"MJPEG Compressor");
+        if (FAILED(hr = CoCreateInstance(CLSID_MjpegCompressor, &compressor)) ||
+            FAILED(hr = graph->AddFilter(compressor, L"MJPEG Compressor"))) {
+            return hr;
+        }
         QueryInterface<IAMVideoCompression>(compressor)->put_Quality(quality);
     }
     if (FAILED(hr = builder.RenderStream(PIN_CATEGORY_None, MEDIATYPE_None, source.get(), nullptr,
@@ -67,19 +75,20 @@ HRESULT RecordingGraph::Build(int width, double quality, const std::wstring& fil
 
 HRESULT WavGraph::Build(std::shared_ptr<IBaseFilter> wav, uint32_t rate, uint16_t channels,
                         const std::wstring& file) {
-    builder.SetFiltergraph(graph);
     IAMStreamConfig* config = microphone->GetPin(0)->StreamConfig();
     config->SetFormat(MakePcmType(rate, channels, 16));
     std::shared_ptr<IBaseFilter> writer;
-    CoCreateInstance(CLSID_FileWriter, &writer);
-    QueryInterface<IFileSinkFilter>(writer)->SetFileName(file, nullptr);
-    graph->AddFilter(microphone, L"Audio Capture");
-    graph->AddFilter(grabber, L"Sample Grabber");
-    graph->AddFilter(wav, L"WavDest");
-    graph->AddFilter(writer, L"File Writer");
+    HRESULT hr = builder.SetFiltergraph(graph);
+    if (SUCCEEDED(hr)) hr = CoCreateInstance(CLSID_FileWriter, &writer);
+    if (SUCCEEDED(hr)) hr = QueryInterface<IFileSinkFilter>(writer)->SetFileName(file, nullptr);
+    if (SUCCEEDED(hr)) hr = graph->AddFilter(microphone, L"Audio Capture");
+    if (SUCCEEDED(hr)) hr = graph->AddFilter(grabber, L"Sample Grabber");
+    if (SUCCEEDED(hr)) hr = graph->AddFilter(wav, L"WavDest");
+    if (SUCCEEDED(hr)) hr = graph->AddFilter(writer, L"File Writer");
+    if (FAILED(hr)) return hr;
     grabber->SetCallback(&callback, 1);
-    HRESULT hr = builder.RenderStream(PIN_CATEGORY_CAPTURE, MEDIATYPE_Audio, microphone.get(), grabber.get(),
-                                      wav.get());
+    hr = builder.RenderStream(PIN_CATEGORY_CAPTURE, MEDIATYPE_Audio, microphone.get(), grabber.get(),
+                              wav.get());
     if (SUCCEEDED(hr))
         hr = builder.RenderStream(PIN_CATEGORY_None, MEDIATYPE_None, wav.get(), nullptr, writer.get());
     return hr;
