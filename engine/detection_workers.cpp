@@ -1,6 +1,7 @@
 // The detection worker of a monitored device: cameras compare each frame with the previous one and post the
 // motion level every 200 ms; microphones post the level their capture callback keeps.
 #include <mutex>
+#include <optional>
 #include <system_error>
 
 #include "engine/device.h"
@@ -21,12 +22,8 @@ int Device::StartDetection() {
         // thread that is on its way for a failure and tear down the graph it is about to use.
         if (detectionRunning_ || detectionWorker_.Running()) return 1;
     }
-    int video, audio;
-    {
-        std::lock_guard<CriticalSection> lock(settingsLock_);
-        video = options_.actions[kActionVideo];
-        audio = options_.actions[kActionAudio];
-    }
+    const int video = GetRecordVideo();
+    const int audio = GetRecordAudio();
     const bool microphone = GetType() == kDeviceMicrophone;
     // Detection goes on without a recording graph; only the alarm's recording is lost, so say so now.
     if (video && !microphone && !BuildVideoRecordingGraph())
@@ -56,28 +53,20 @@ void Device::RunDetection(StopFlag& stop, bool microphone) {
         std::lock_guard<CriticalSection> lock(detectionLock_);
         detectionRunning_ = 1;
     }
-    int recording;
-    {
-        std::lock_guard<CriticalSection> lock(settingsLock_);
-        recording = options_.actions[microphone ? kActionAudio : kActionVideo];
-    }
+    const int recording = microphone ? GetRecordAudio() : GetRecordVideo();
     const HWND window = GetNotifyWindow();
     SetStateBits(kStateMonitoring);
 
     while (!stop.Requested()) {
         if (microphone) {
-            std::lock_guard<CriticalSection> frame(frameLock_);
-            Notify(window, kNotifyLevel, uint16_t(soundLevel_));
+            Notify(window, kNotifyLevel, uint16_t(frames_.SoundLevel()));
         } else {
             PostMotionLevel(window);
         }
         stop.SleepUnlessStopped(kDetectionPassMs);  // a stop cuts it short; the loop's test sees it
     }
 
-    if (!microphone) {
-        std::lock_guard<CriticalSection> frame(frameLock_);
-        motionReferenceSize_ = 0;
-    }
+    if (!microphone) frames_.ForgetMotionReference();
     if (recording) TearDownRecordingGraph();  // 0 only when no graph was built, which was logged at the start
     {
         std::lock_guard<CriticalSection> lock(detectionLock_);
@@ -87,22 +76,14 @@ void Device::RunDetection(StopFlag& stop, bool microphone) {
 }
 
 void Device::PostMotionLevel(HWND window) {
-    // Held for the whole pass, so the capture thread never replaces the frame half-way through.
-    std::lock_guard<CriticalSection> frame(frameLock_);
-    MotionSample sample;
-    int32_t frameBytes = 0;
-    if (!SampleCurrentFrame(sample, &frameBytes)) return;
-    if (motionReferenceSize_ == frameBytes) {
-        const MotionCount count = CompareMotionSamples(sample, motionReference_, ignoreMask_);
-        int sensitivity;
-        {
-            std::lock_guard<CriticalSection> settings(settingsLock_);
-            sensitivity = options_.sensitivity;
-        }
-        Notify(window, kNotifyLevel, uint16_t(MotionLevel(count, sensitivity)));
+    MaskGrid ignore;
+    {
+        std::lock_guard<CriticalSection> lock(detectionLock_);
+        ignore = ignoreMask_;
     }
-    motionReference_ = sample;
-    motionReferenceSize_ = frameBytes;
+    // The store holds its lock for the whole pass, so the capture thread never replaces the frame half-way.
+    const std::optional<MotionCount> count = frames_.CompareMotion(ignore);
+    if (count) Notify(window, kNotifyLevel, uint16_t(MotionLevel(*count, GetSensitivity())));
 }
 
 }  // namespace kestrova

@@ -25,8 +25,7 @@ void Device::WriteSharedSettings(DeviceSettings& record, bool masks) {
         std::lock_guard<CriticalSection> lock(detectionLock_);
         record.SetMotionMask(motionMask_);
     }
-    std::lock_guard<CriticalSection> lock(frameLock_);
-    record.SetPrivacyMask(privacyMask_);
+    record.SetPrivacyMask(frames_.PrivacyMask());
 }
 
 void Device::ApplySharedSettings(const DeviceSettings& record, bool masks) {
