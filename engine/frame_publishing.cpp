@@ -77,6 +77,7 @@ bool DecodeJpegFrame(const KeptJpeg& jpeg, std::vector<uint8_t>& frame, imaging:
 
 void FrameStore::PublishFrame(const CapturedFrame& captured, HWND notifyWindow) {
     const bool shown = IsShown();
+    // The web index when a snapshot is due, else 0; nothing when no new frame was made.
     const std::optional<int> webIndex = state_.Write([&](FrameState& state) -> std::optional<int> {
         try {
             if (captured.form == CapturedFrame::Form::kJpeg) {
