@@ -114,8 +114,8 @@ public:
 
     // Detection, on its worker.
     // One pass: samples the current frame and compares it with the last pass's sample over the cells `ignore`
-    // leaves, which the new sample then replaces. Nothing without a frame (the reference stays), or when the
-    // reference is missing or of a frame of another size.
+    // leaves; the new sample then becomes the reference. Nothing without a frame, which leaves the reference
+    // as it was, nor when there was no reference or it came from a frame of another size.
     std::optional<MotionCount> CompareMotion(const MaskGrid& ignore);
     // Forgets the reference, so that the next pass starts afresh (detection that ends).
     void ForgetMotionReference();
