@@ -18,6 +18,34 @@ constexpr int32_t kAlarmHoldSeconds = 7;
 constexpr uint64_t kPassMs = 500;
 constexpr size_t kMaxNameBytes = 255;
 
+// What the alarm that starts now does, from one copy of the options and one of the window fields.
+AlarmPlan PlanAlarm(const DeviceOptions& options, const DeviceWindowFields& windowFields) {
+    AlarmPlan plan;
+    plan.actions = options.actions;
+    plan.runFile = options.runFilePath;
+    plan.sendEmail = options.sendEmail != 0;
+    plan.mail.smtpServer = options.smtpServer;
+    plan.mail.smtpPort = options.smtpPort;
+    plan.mail.smtpProtocol = options.smtpProtocol;
+    plan.mail.smtpUser = options.smtpUser;
+    plan.mail.smtpPassword = options.smtpPassword;
+    plan.mail.sender = options.emailSender;
+    plan.mail.recipient = options.emailRecipient;
+    plan.photoFormat = PhotoFormatFromStored(options.photoFormat);
+    plan.photoQuality = options.photoQuality;
+    plan.storage = windowFields.storageFolder;
+    char name[kMaxNameBytes + 1];
+    // Cut at a character boundary; the length it gives is not needed.
+    ToUtf8Bounded(windowFields.displayName, name, kMaxNameBytes);
+    plan.mail.deviceName = name;
+    if (!plan.actions[kActionSave]) {
+        plan.actions[kActionPhoto] = 0;
+        plan.actions[kActionVideo] = 0;
+        plan.actions[kActionAudio] = 0;
+    }
+    return plan;
+}
+
 }  // namespace
 
 int Device::TriggerAlarm() {
@@ -40,7 +68,7 @@ int Device::TriggerAlarm() {
             failure = error.what();
         }
     }
-    // Outside the alarm lock: the name is under the window lock, and the two are never nested.
+    // Outside the alarm thread's lock: the name is under the window lock, and the two are never nested.
     LogError("alarm", NameForLog() + ": no thread for the alarm: " + failure);
     return 0;
 }
@@ -51,54 +79,16 @@ int Device::StopAlarm() {
     return 1;
 }
 
-AlarmPlan Device::ReadAlarmPlan() {
-    AlarmPlan plan;
-    {
-        std::lock_guard<CriticalSection> lock(settingsLock_);
-        plan.actions = options_.actions;
-        plan.runFile = options_.runFilePath;
-        plan.sendEmail = options_.sendEmail != 0;
-        plan.mail.smtpServer = options_.smtpServer;
-        plan.mail.smtpPort = options_.smtpPort;
-        plan.mail.smtpProtocol = options_.smtpProtocol;
-        plan.mail.smtpUser = options_.smtpUser;
-        plan.mail.smtpPassword = options_.smtpPassword;
-        plan.mail.sender = options_.emailSender;
-        plan.mail.recipient = options_.emailRecipient;
-        plan.photoFormat = PhotoFormatFromStored(options_.photoFormat);
-        plan.photoQuality = options_.photoQuality;
-    }
-    {
-        std::lock_guard<CriticalSection> lock(windowLock_);
-        plan.storage = storageFolder_;
-        char name[kMaxNameBytes + 1];
-        // Cut at a character boundary; the length it gives is not needed.
-        ToUtf8Bounded(displayName_, name, kMaxNameBytes);
-        plan.mail.deviceName = name;
-    }
-    if (!plan.actions[kActionSave]) {
-        plan.actions[kActionPhoto] = 0;
-        plan.actions[kActionVideo] = 0;
-        plan.actions[kActionAudio] = 0;
-    }
-    return plan;
-}
-
-bool Device::AlarmGoesOn(const StopFlag& stop) {
-    std::lock_guard<CriticalSection> lock(alarm_.lock);
-    return !stop.Requested() && alarm_.hold > 0;
-}
-
 void Device::RunAlarmActions(StopFlag& stop) {
     uint64_t noted = GetClock().Milliseconds();
     {
         std::lock_guard<CriticalSection> lock(alarm_.lock);
         alarm_.running = 1;
     }
-    AlarmRun run(*this, ReadAlarmPlan());
+    AlarmRun run(*this, PlanAlarm(CopyOptions(), CopyWindowFields()));
     SetStateBits(kStateAlarm);
     run.Begin();
-    for (uint64_t elapsed = 0; AlarmGoesOn(stop);) {
+    for (uint64_t elapsed = 0; alarm_.GoesOn(stop);) {
         run.Pass();
         stop.SleepUntilUnlessStopped(noted + kPassMs);  // a stop cuts it short; the loop's test sees it
         noted = GetClock().Milliseconds();

@@ -22,8 +22,9 @@ int Device::StartDetection() {
         // thread that is on its way for a failure and tear down the graph it is about to use.
         if (detectionRunning_ || detectionWorker_.Running()) return 1;
     }
-    const int video = GetRecordVideo();
-    const int audio = GetRecordAudio();
+    const DeviceOptions options = CopyOptions();
+    const int video = options.actions[kActionVideo];
+    const int audio = options.actions[kActionAudio];
     const bool microphone = GetType() == kDeviceMicrophone;
     // Detection goes on without a recording graph; only the alarm's recording is lost, so say so now.
     if (video && !microphone && !BuildVideoRecordingGraph())

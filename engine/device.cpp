@@ -2,8 +2,6 @@
 
 #include <mutex>
 
-#include "platform/base/files.h"
-#include "platform/base/text.h"
 #include "platform/ui/messages.h"
 
 namespace kestrova {
@@ -67,65 +65,6 @@ void Device::SetMasks(const MaskGrid* motion, const MaskGrid* privacy) {
     if (privacy != nullptr) frames_.SetPrivacyMask(*privacy);
 }
 
-int Device::CopyDisplayName(wchar_t* buffer, int count) {
-    std::lock_guard<CriticalSection> lock(windowLock_);
-    if (displayName_.empty() || buffer == nullptr || count < 0) return 0;
-    return int(CopyWide(displayName_, buffer, size_t(count)));
-}
-
-std::string Device::NameForLog() {
-    std::lock_guard<CriticalSection> lock(windowLock_);
-    return ToUtf8(displayName_);
-}
-
-int Device::StoreDisplayName(std::wstring_view text) {
-    std::lock_guard<CriticalSection> lock(windowLock_);
-    displayName_.assign(text.substr(0, kMaxNameChars));
-    return int(displayName_.size());
-}
-
-int Device::CopyDeviceKey(wchar_t* buffer, int count) {
-    std::lock_guard<CriticalSection> lock(windowLock_);
-    if (deviceKey_.empty() || buffer == nullptr || count < 0) return 0;
-    return int(CopyWide(deviceKey_, buffer, size_t(count)));
-}
-
-int Device::StoreDeviceKey(std::wstring_view text) {
-    std::lock_guard<CriticalSection> lock(windowLock_);
-    deviceKey_.assign(text.substr(0, kMaxNameChars));
-    return int(deviceKey_.size());
-}
-
-HWND Device::GetDisplayWindow() {
-    std::lock_guard<CriticalSection> lock(windowLock_);
-    return displayWindow_;
-}
-
-void Device::SetDisplayWindow(HWND window) {
-    std::lock_guard<CriticalSection> lock(windowLock_);
-    displayWindow_ = window;
-}
-
-HWND Device::GetNotifyWindow() {
-    std::lock_guard<CriticalSection> lock(windowLock_);
-    return notifyWindow_;
-}
-
-void Device::SetNotifyWindow(HWND window) {
-    std::lock_guard<CriticalSection> lock(windowLock_);
-    notifyWindow_ = window;
-}
-
-std::wstring Device::GetStorageFolder() {
-    std::lock_guard<CriticalSection> lock(windowLock_);
-    return storageFolder_;
-}
-
-void Device::SetStorageFolder(std::wstring_view folder) {
-    std::lock_guard<CriticalSection> lock(windowLock_);
-    storageFolder_ = folder.empty() ? std::wstring() : WithTrailingSlash(folder);
-}
-
 void Device::ResetBaseFields() {
     frames_.Reset();
     {
@@ -137,20 +76,7 @@ void Device::ResetBaseFields() {
         motionMask_.fill(0);
         ignoreMask_.fill(0);
     }
-    {
-        std::lock_guard<CriticalSection> lock(scheduleLock_);
-        schedule_ = DeviceSchedule{};
-    }
-    {
-        std::lock_guard<CriticalSection> lock(settingsLock_);
-        options_ = DeviceOptions{};
-    }
-    std::lock_guard<CriticalSection> lock(windowLock_);
-    displayName_.clear();
-    deviceKey_.clear();
-    displayWindow_ = nullptr;
-    notifyWindow_ = nullptr;
-    storageFolder_.clear();
+    ResetStoredFields();
 }
 
 void Device::ShutDown() {

@@ -7,10 +7,11 @@
 //   recording lock   (build, teardown, start and stop of the recording graph)
 //   detection lock   (the masks)
 //   frame lock       (the frame store's, engine/frame_store.h; held for a whole detection pass)
-//   settings lock
-// The state, window, schedule and alarm locks are leaves: nothing else is taken while one is held (SetState
-// reads the notify window before it takes the state lock). No lock is held while a worker is joined, except
-// the alarm lock, whose thread takes it no more once it has cleared its running flag.
+//   settings lock    (the settings store's, engine/device_settings_store.h)
+// The state lock, the store's window and schedule locks and the locks of the schedule and alarm threads
+// (engine/device_workers.h) are leaves: nothing else is taken while one is held (SetState reads the notify
+// window before it takes the state lock). No lock is held while a worker is joined, except the alarm
+// thread's, whose thread takes it no more once it has cleared its running flag.
 
 #include <array>
 #include <atomic>
@@ -23,6 +24,8 @@
 #include "engine/captured_frame.h"
 #include "engine/device_frames.h"
 #include "engine/device_messages.h"
+#include "engine/device_settings_store.h"
+#include "engine/device_workers.h"
 #include "engine/frame_output.h"
 #include "engine/grids.h"
 #include "engine/motion_detection.h"
@@ -53,71 +56,10 @@ enum DeviceState : int32_t {
     kStateScheduleRunning = 0x40,
 };
 
-// The nine alarm action flags, in the order they are kept and stored.
-enum AlarmAction : int {
-    kActionSave = 0,  // master switch of Photo, Video and Audio
-    kActionPhoto,
-    kActionVideo,
-    kActionAudio,
-    kActionPlaySound,
-    kActionSoundKind,  // 1 "alarm_sirene.wav", any other value "alarm_beep.wav"
-    kActionPreview,
-    kActionPreviewKind,  // 0 popup, 1 fullscreen
-    kActionRun,
-    kActionCount,
-};
-
-inline constexpr std::array<int32_t, kActionCount> kDefaultActions = {1, 1, 0, 1, 1, 1, 0, 0, 0};
-
-// The device's options with their defaults: the fields of the settings lock.
-struct DeviceOptions {
-    std::array<int32_t, kActionCount> actions = kDefaultActions;
-    std::wstring runFilePath;  // at most 1,000 characters
-    int32_t sendEmail = 0;
-    std::string smtpServer;  // UTF-8, at most 51 bytes, like the four texts below
-    int32_t smtpPort = 0;
-    int32_t smtpProtocol = 0;
-    std::string smtpUser;
-    std::string smtpPassword;
-    std::string emailSender;
-    std::string emailRecipient;
-    int32_t photoFormat = 0;
-    int32_t videoCompression = 0;
-    int32_t photoQuality = 70;
-    int32_t flipVertical = 0;
-    int32_t frameSize = 2;
-    int32_t tolerance = 5;
-    int32_t sensitivity = 5;
-    int32_t webIndex = 0;
-};
-
-// The schedule the schedule worker follows: the fields of the schedule lock.
-struct DeviceSchedule {
-    int32_t monitoring = 0;
-    int32_t streaming = 0;
-    WeekGrid grid{};
-};
-
-// The alarm thread and what it shares with the triggers, under the alarm's own lock.
-struct AlarmThread {
-    CriticalSection lock;
-    Worker worker;
-    int32_t running = 0;
-    int32_t hold = 0;  // whole seconds the alarm still lasts
-};
-
-// What one alarm reads at its start (engine/alarm_run.h).
-struct AlarmPlan;
-
 // Frame sizes in bytes of a 24-bit frame.
 inline constexpr int32_t kFrameBytes320x240 = 320 * 240 * 3;
 inline constexpr int32_t kFrameBytes640x480 = 640 * 480 * 3;
 inline constexpr int32_t kFrameBytes480x360 = 480 * 360 * 3;  // the microphone's level picture
-
-// Text limits of the device's fields, in characters (wide) or bytes (UTF-8), without the terminator.
-inline constexpr size_t kMaxNameChars = 255;
-inline constexpr size_t kMaxRunFileChars = 1000;
-inline constexpr size_t kMaxSmtpTextBytes = 51;
 
 // The creation record a kind's Init takes; each kind derives its own (IpCameraParams, UsbCameraParams,
 // MicrophoneParams).
@@ -130,11 +72,12 @@ struct DeviceParams {
 struct RecordingGraph;
 class RecordingGraphBuilder;
 
-class Device : public DeviceFrames {
+// The stored settings, the schedule, the names and windows are the settings store's; their accessors are
+// the device's through it (device->GetTolerance()). The frame is the frame store's, reached likewise
+// (device->NoteShown()) or through `frames_`.
+class Device : public DeviceSettingsStore, public DeviceFrames {
 public:
-    virtual ~Device();
-    Device(const Device&) = delete;
-    Device& operator=(const Device&) = delete;
+    virtual ~Device();  // not copyable, as its store is not
 
     // The twenty operations every kind implements, in this order.
     virtual int GetType() = 0;
@@ -221,100 +164,18 @@ public:
     int StartAudioRecording();
     int StopRecording();
 
-    // Settings accessors (settings lock).
-    int GetTolerance();
-    void SetTolerance(int level);  // clamped to 0..10
-    int GetSensitivity();
-    void SetSensitivity(int level);  // clamped to 0..10
-    int GetFrameSize();              // 1 = 320 x 240, 2 = 640 x 480
-    void SetFrameSize(int frameSize);
-    int GetPhotoFormat();  // the stored value: PhotoFormatFromStored names it
-    void SetPhotoFormat(int format);
-    int GetPhotoQuality();
-    void SetPhotoQuality(int quality);
-    int GetVideoCompression();  // 0 High, 1 Medium, 2 uncompressed
-    void SetVideoCompression(int compression);
-    int GetFlipVertical();
-    void SetFlipVertical(int flip);
-    int GetSaveFiles();
-    void SetSaveFiles(int on);
-    int GetSavePhotos();
-    void SetSavePhotos(int on);
-    int GetRecordVideo();
-    void SetRecordVideo(int on);
-    int GetRecordAudio();
-    void SetRecordAudio(int on);
-    int GetPlaySound();
-    void SetPlaySound(int on);
-    int GetSoundKind();
-    void SetSoundKind(int kind);
-    int GetPreview();
-    void SetPreview(int on);
-    int GetPreviewKind();
-    void SetPreviewKind(int kind);
-    int GetRunFile();
-    void SetRunFile(int on);
-    // Copies at most `count` characters and a terminator (the buffer holds count + 1); returns the stored
-    // length.
-    int GetRunFilePath(wchar_t* buffer, int count);
-    // Stores at most 1,000 characters; returns the stored length.
-    int SetRunFilePath(std::wstring_view path);
-    int GetSendEmail();
-    void SetSendEmail(int on);
-    // The five e-mail texts, kept as UTF-8 of at most 51 bytes. The getters convert to wide text, at most
-    // `count` characters and a terminator, and return the wide length; the setters return the stored bytes.
-    int GetSmtpServer(wchar_t* buffer, int count);
-    int SetSmtpServer(std::wstring_view text);
-    int GetSmtpUser(wchar_t* buffer, int count);
-    int SetSmtpUser(std::wstring_view text);
-    int GetSmtpPassword(wchar_t* buffer, int count);
-    int SetSmtpPassword(std::wstring_view text);
-    int GetEmailSender(wchar_t* buffer, int count);
-    int SetEmailSender(std::wstring_view text);
-    int GetEmailRecipient(wchar_t* buffer, int count);
-    int SetEmailRecipient(std::wstring_view text);
-    int GetSmtpPort();
-    void SetSmtpPort(int port);
-    int GetSmtpProtocol();  // 0 TLS (STARTTLS), 1 SSL
-    void SetSmtpProtocol(int protocol);
-    int GetWebIndex();  // 0 not published, -1 to be published, 1..n on the web page
-    void SetWebIndex(int index);
-
-    // Schedule accessors (schedule lock).
-    int GetScheduleMonitoring();
-    void SetScheduleMonitoring(int on);
-    int GetScheduleStreaming();
-    void SetScheduleStreaming(int on);
-    void GetSchedule(WeekGrid* grid);        // null does nothing
-    void SetSchedule(const WeekGrid* grid);  // null does nothing
-
-    // Window-lock fields the creator sets before any worker starts.
-    HWND GetDisplayWindow();
-    void SetDisplayWindow(HWND window);
-    HWND GetNotifyWindow();
-    void SetNotifyWindow(HWND window);
-    std::wstring GetStorageFolder();
-    void SetStorageFolder(std::wstring_view folder);  // a trailing "/" is added when missing
-
 protected:
     explicit Device(int32_t type);
     // The store names the device in its log lines and posts its frame notifications.
     friend class FrameStore;
 
     // Shared parts of the kinds' operations.
-    // The device list's name rules: empty gives 0 and leaves the buffer alone; otherwise at most `count`
-    // characters and a terminator, returning the copied length.
-    int CopyDisplayName(wchar_t* buffer, int count);
-    int StoreDisplayName(std::wstring_view text);  // cut at 255 characters; returns the stored length
-    int CopyDeviceKey(wchar_t* buffer, int count);
-    int StoreDeviceKey(std::wstring_view text);
-    // The display name in UTF-8, to say in a log line which device met a failure.
-    std::string NameForLog();
     // The record fields all kinds share: the action flags, the file to run, Send an email and the six SMTP
     // fields; with `masks`, also the motion and privacy masks (cameras).
     void WriteSharedSettings(DeviceSettings& record, bool masks);
     void ApplySharedSettings(const DeviceSettings& record, bool masks);
-    // Puts every base field back to its default (the kinds' Init starts from here).
+    // Puts every base field and every field of the settings store back to its default (the kinds' Init starts
+    // from here).
     void ResetBaseFields();
     // The order a kind's destructor runs before the kind's members go: schedule worker, recording, the kind's
     // Stop, detection (with the recording graph it built), alarm.
@@ -344,23 +205,8 @@ protected:
     CriticalSection recordingLock_;
     std::shared_ptr<RecordingGraph> recording_;
 
-    // Schedule lock: the schedule and the worker's running flag.
-    CriticalSection scheduleLock_;
-    Worker scheduleWorker_;
-    int32_t scheduleRunning_ = 0;
-    DeviceSchedule schedule_;
-
-    // Settings lock (the IP camera keeps its last pan and tilt command under it too).
-    CriticalSection settingsLock_;
-    DeviceOptions options_;
-
-    // Window lock.
-    CriticalSection windowLock_;
-    std::wstring displayName_;
-    std::wstring deviceKey_;
-    HWND displayWindow_ = nullptr;
-    HWND notifyWindow_ = nullptr;
-    std::wstring storageFolder_;
+    // The schedule worker and its running flag, with their own lock.
+    WorkerThread scheduleThread_;
 
     // User-interface thread only.
     const int32_t type_;
@@ -369,20 +215,13 @@ private:
     // What the state setters share: the change under the state lock and its notification.
     void ChangeState(int32_t bits, bool on);
 
-    int GetSmtpText(const std::string& field, wchar_t* buffer, int count);
-    int SetSmtpText(std::string& field, std::wstring_view text);
-
     int BuildRecordingGraph(RecordingGraphBuilder& builder);
     int StartRecording(std::wstring_view kind, std::wstring_view extension);
 
     // The detection worker's loop, and the pass of a camera's worker in it.
     void RunDetection(StopFlag& stop, bool microphone);
     void PostMotionLevel(HWND window);
-    // Reads what the alarm that starts now does, under the settings and window locks.
-    AlarmPlan ReadAlarmPlan();
     void RunAlarmActions(StopFlag& stop);
-    // False once the alarm is to end: a stop was requested or its hold ran out.
-    bool AlarmGoesOn(const StopFlag& stop);
     void RunSchedule(StopFlag& stop);
 
     int32_t deletedMark_ = 0;

@@ -26,13 +26,8 @@ int Device::RecordAudio(int start) {
 }
 
 int Device::BuildVideoRecordingGraph() {
-    int frameSize, compression;
-    {
-        std::lock_guard<CriticalSection> settings(settingsLock_);
-        frameSize = options_.frameSize;
-        compression = options_.videoCompression;
-    }
-    VideoGraphBuilder builder(*this, frameSize, compression);
+    const DeviceOptions options = CopyOptions();
+    VideoGraphBuilder builder(*this, options.frameSize, options.videoCompression);
     return BuildRecordingGraph(builder);
 }
 

@@ -31,13 +31,13 @@ bool SlotActive(const WeekGrid& grid, const ScheduleSlot& slot) {
 
 int Device::StartSchedule() {
     {
-        std::lock_guard<CriticalSection> lock(scheduleLock_);
+        std::lock_guard<CriticalSection> lock(scheduleThread_.lock);
         // A worker on its way has not set its flag yet; it counts as running.
-        if (scheduleRunning_ || scheduleWorker_.Running()) return 1;
+        if (scheduleThread_.running || scheduleThread_.worker.Running()) return 1;
     }
     try {
         // No worker runs (tested above): Start begins one or throws.
-        scheduleWorker_.Start([this](StopFlag& stop) { RunSchedule(stop); });
+        scheduleThread_.worker.Start([this](StopFlag& stop) { RunSchedule(stop); });
     } catch (const std::system_error& error) {
         LogError("schedule", NameForLog() + ": no thread for the schedule: " + error.what());
         return 0;
@@ -46,39 +46,32 @@ int Device::StartSchedule() {
 }
 
 int Device::StopSchedule() {
-    if (!scheduleWorker_.Running()) return 1;
-    scheduleWorker_.Stop();
+    if (!scheduleThread_.worker.Running()) return 1;
+    scheduleThread_.worker.Stop();
     return 1;
 }
 
 void Device::RunSchedule(StopFlag& stop) {
     {
-        std::lock_guard<CriticalSection> lock(scheduleLock_);
-        scheduleRunning_ = 1;
+        std::lock_guard<CriticalSection> lock(scheduleThread_.lock);
+        scheduleThread_.running = 1;
     }
     const HWND window = GetNotifyWindow();
     SetStateBits(kStateScheduleRunning);
 
-    // Private copies: the schedule window may change the device's grid while the worker runs.
-    int monitoring, streaming;
-    WeekGrid grid;
-    {
-        std::lock_guard<CriticalSection> lock(scheduleLock_);
-        monitoring = schedule_.monitoring;
-        streaming = schedule_.streaming;
-        grid = schedule_.grid;
-    }
+    // A private copy: the schedule window may change the device's grid while the worker runs.
+    const DeviceSchedule schedule = CopySchedule();
     ScheduleSlot previous;
 
     while (!stop.Requested()) {
         const ScheduleSlot current = SlotOf(GetClock().Now());
         if (current != previous) {
-            const bool wasActive = SlotActive(grid, previous);
-            const bool isActive = SlotActive(grid, current);
+            const bool wasActive = SlotActive(schedule.grid, previous);
+            const bool isActive = SlotActive(schedule.grid, current);
             if (wasActive != isActive) {
                 const uint16_t start = isActive ? kScheduleStart : 0;
-                if (monitoring) Notify(window, kNotifySchedule, start | kScheduleMonitoring);
-                if (streaming) Notify(window, kNotifySchedule, start | kScheduleStreaming);
+                if (schedule.monitoring) Notify(window, kNotifySchedule, start | kScheduleMonitoring);
+                if (schedule.streaming) Notify(window, kNotifySchedule, start | kScheduleStreaming);
             }
             previous = current;
         }
@@ -86,8 +79,8 @@ void Device::RunSchedule(StopFlag& stop) {
     }
 
     ClearStateBits(kStateScheduleRunning);
-    std::lock_guard<CriticalSection> lock(scheduleLock_);
-    scheduleRunning_ = 0;
+    std::lock_guard<CriticalSection> lock(scheduleThread_.lock);
+    scheduleThread_.running = 0;
 }
 
 }  // namespace kestrova

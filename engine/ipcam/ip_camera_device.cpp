@@ -42,46 +42,29 @@ IpCameraDevice::~IpCameraDevice() { ShutDown(); }
 
 int IpCameraDevice::GetType() { return kDeviceIpCamera; }
 
-void IpCameraDevice::RestoreConnectionDefaults() {
-    std::lock_guard<CriticalSection> lock(connectionLock_);
-    port_ = 80;
-    host_ = "0.0.0.0";
-    user_.clear();
-    password_.clear();
-    credentials_.clear();
-    connectTimeout_ = 5;
-    receiveTimeout_ = 5;
-}
-
 int IpCameraDevice::Init(const DeviceParams* params) {
     StopRecording();
     Stop();
-    RestoreConnectionDefaults();
+    connection_.Write([](CameraConnection& connection) { connection = CameraConnection{}; });
     ResetBaseFields();
     SetRecordAudio(0);
     const auto* camera = dynamic_cast<const IpCameraParams*>(params);
     if (camera == nullptr) return 0;
 
-    std::string name;
-    {
-        std::lock_guard<CriticalSection> lock(connectionLock_);
-        port_ = camera->port;
-        host_ = FieldText(camera->host, sizeof(camera->host));
-        user_ = FieldText(camera->user, sizeof(camera->user));
-        password_ = FieldText(camera->password, sizeof(camera->password));
-        credentials_ = MakeCredentials(user_, password_);
-        connectTimeout_ = camera->connectTimeout;
-        receiveTimeout_ = camera->receiveTimeout;
+    const std::string name = connection_.Write([camera](CameraConnection& connection) {
+        connection.port = camera->port;
+        connection.host = FieldText(camera->host, sizeof(camera->host));
+        connection.user = FieldText(camera->user, sizeof(camera->user));
+        connection.password = FieldText(camera->password, sizeof(camera->password));
+        connection.credentials = MakeCredentials(connection.user, connection.password);
+        connection.connectTimeout = camera->connectTimeout;
+        connection.receiveTimeout = camera->receiveTimeout;
         char text[kHostTextCapacity + 16];
-        std::snprintf(text, sizeof(text), "%s:%i", host_.c_str(), port_);
-        name = text;
-    }
+        std::snprintf(text, sizeof(text), "%s:%i", connection.host.c_str(), connection.port);
+        return std::string(text);
+    });
     SetFrameSize(camera->frameSize);
-    {
-        std::lock_guard<CriticalSection> lock(settingsLock_);
-        lastPtzCommand_ = 0;
-        lastPtzDuration_ = 0;
-    }
+    lastPtz_.Write([](PtzCommand& last) { last = PtzCommand{}; });
     StoreDisplayName(FromUtf8(name));
     SetDisplayWindow(camera->displayWindow);
     SetNotifyWindow(camera->notifyWindow);
@@ -91,48 +74,45 @@ int IpCameraDevice::Init(const DeviceParams* params) {
 
 void IpCameraDevice::GetSettings(DeviceSettings& record) {
     record.SetDeviceType(kDeviceIpCamera);
-    {
-        std::lock_guard<CriticalSection> lock(connectionLock_);
-        record.SetCameraPort(port_);
-        record.SetCameraHost(host_);
-        record.SetCameraUser(user_);
-        record.SetCameraPassword(password_);
-    }
+    const CameraConnection connection = CopyConnection();
+    record.SetCameraPort(connection.port);
+    record.SetCameraHost(connection.host);
+    record.SetCameraUser(connection.user);
+    record.SetCameraPassword(connection.password);
     WriteSharedSettings(record, /*masks=*/true);
 }
 
 void IpCameraDevice::SetSettings(const DeviceSettings& record) {
-    {
-        // The credentials and the display name stay as Init made them from the same record.
-        std::lock_guard<CriticalSection> lock(connectionLock_);
-        port_ = record.GetCameraPort();
-        host_ = record.GetCameraHost();
-        user_ = record.GetCameraUser();
-        password_ = record.GetCameraPassword();
-    }
+    // The credentials and the display name stay as Init made them from the same record.
+    connection_.Write([&record](CameraConnection& connection) {
+        connection.port = record.GetCameraPort();
+        connection.host = record.GetCameraHost();
+        connection.user = record.GetCameraUser();
+        connection.password = record.GetCameraPassword();
+    });
     ApplySharedSettings(record, /*masks=*/true);
 }
 
 int IpCameraDevice::Start() {
-    std::lock_guard<CriticalSection> lock(readerLock_);
-    if (readerRunning_ == 1) return 1;
+    std::lock_guard<CriticalSection> lock(reader_.lock);
+    if (reader_.running == 1) return 1;
     // A reader that ended by itself has cleared running and has at most its last posts left: wait for them.
-    reader_.Join();
+    reader_.worker.Join();
     try {
         // Set before the thread exists and cleared by the thread as it ends, so that a second Start never
         // waits for a reader that is still running.
-        readerRunning_ = 1;
-        if (reader_.Start([this](StopFlag& stop) { RunReader(stop); })) return 1;
+        reader_.running = 1;
+        if (reader_.worker.Start([this](StopFlag& stop) { RunReader(stop); })) return 1;
     } catch (const std::system_error&) {
     }
-    readerRunning_ = 0;
+    reader_.running = 0;
     return 0;
 }
 
 int IpCameraDevice::Stop() {
     StopDetection();
     StopAlarm();
-    reader_.Stop();
+    reader_.worker.Stop();
     return 1;
 }
 
@@ -142,19 +122,6 @@ int IpCameraDevice::GetDeviceKey(wchar_t* buffer, int count) { return CopyDevice
 int IpCameraDevice::SetDeviceKey(std::wstring_view text) { return StoreDeviceKey(text); }
 int IpCameraDevice::HandleGraphEvents() { return 0; }
 int IpCameraDevice::ShowPropertyPages(HWND) { return 0; }
-
-CameraConnection IpCameraDevice::CopyConnection() {
-    std::lock_guard<CriticalSection> lock(connectionLock_);
-    CameraConnection copy;
-    copy.port = port_;
-    copy.host = host_;
-    copy.user = user_;
-    copy.password = password_;
-    copy.credentials = credentials_;
-    copy.connectTimeout = connectTimeout_;
-    copy.receiveTimeout = receiveTimeout_;
-    return copy;
-}
 
 int IpCameraDevice::PanLeft(int start, int milliseconds) {
     return StartPtzCommand(start != 0 ? kPanLeftStart : kPanLeftStop, milliseconds);
@@ -170,11 +137,7 @@ int IpCameraDevice::TiltDown(int start, int milliseconds) {
 }
 
 int IpCameraDevice::StartPtzCommand(int command, int32_t durationMs) {
-    {
-        std::lock_guard<CriticalSection> lock(settingsLock_);
-        lastPtzCommand_ = command;
-        lastPtzDuration_ = durationMs;
-    }
+    lastPtz_.Write([command, durationMs](PtzCommand& last) { last = {command, durationMs}; });
     // The thread gets its own copy of the connection before it starts, so the device may go at any time.
     CameraConnection connection = CopyConnection();
     try {
@@ -185,15 +148,9 @@ int IpCameraDevice::StartPtzCommand(int command, int32_t durationMs) {
     return 1;
 }
 
-int32_t IpCameraDevice::GetLastPtzCommand() {
-    std::lock_guard<CriticalSection> lock(settingsLock_);
-    return lastPtzCommand_;
-}
+int32_t IpCameraDevice::GetLastPtzCommand() { return lastPtz_.Get().command; }
 
-int32_t IpCameraDevice::GetLastPtzDuration() {
-    std::lock_guard<CriticalSection> lock(settingsLock_);
-    return lastPtzDuration_;
-}
+int32_t IpCameraDevice::GetLastPtzDuration() { return lastPtz_.Get().durationMs; }
 
 // The camera's own values are always made from the level: the default request (level 0) sets it to 0.
 int IpCameraDevice::GetBrightness(int) { return GetCameraBrightness(CopyConnection()); }

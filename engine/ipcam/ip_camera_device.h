@@ -15,9 +15,10 @@
 #include <vector>
 
 #include "engine/device.h"
+#include "engine/device_workers.h"
 #include "engine/ipcam/camera_request.h"
 #include "engine/ipcam/mjpeg_stream_parser.h"
-#include "platform/base/lock.h"
+#include "platform/base/guarded.h"
 #include "platform/base/thread.h"
 
 namespace kestrova {
@@ -73,8 +74,7 @@ private:
     // Why a stream that was found stopped giving parts.
     enum class StreamEnd { kStopped, kClosed, kSilent, kMalformed };
 
-    CameraConnection CopyConnection();
-    void RestoreConnectionDefaults();
+    CameraConnection CopyConnection() const { return connection_.Get(); }
     int StartPtzCommand(int command, int32_t durationMs);
 
     void RunReader(StopFlag& stop);
@@ -90,24 +90,17 @@ private:
     StreamEnd ReadFrames(ReaderRun& run, StopFlag& stop);
     void TakeJpeg(ReaderRun& run, MjpegStreamParser& parser, const uint8_t* jpeg, size_t size);
 
-    // Connection lock.
-    CriticalSection connectionLock_;
-    int32_t port_ = 80;
-    std::string host_ = "0.0.0.0";  // UTF-8, each text at most 255 bytes
-    std::string user_;
-    std::string password_;
-    std::string credentials_;
-    int32_t connectTimeout_ = 5;
-    int32_t receiveTimeout_ = 5;
+    // The last pan/tilt command asked for.
+    struct PtzCommand {
+        int32_t command = 0;
+        int32_t durationMs = 0;
+    };
 
-    // Reader lock.
-    CriticalSection readerLock_;
-    Worker reader_;
-    int32_t readerRunning_ = 0;
-
-    // Settings lock (the base's).
-    int32_t lastPtzCommand_ = 0;
-    int32_t lastPtzDuration_ = 0;
+    // The connection settings (UTF-8, each text at most 255 bytes), under their own lock.
+    Guarded<CameraConnection> connection_;
+    // The stream reader and its running flag, under the reader's lock.
+    WorkerThread reader_;
+    Guarded<PtzCommand> lastPtz_;
 };
 
 }  // namespace kestrova

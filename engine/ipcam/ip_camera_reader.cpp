@@ -2,9 +2,6 @@
 // frame to the device, which decodes it when the frame is read, until it is stopped. A stream that ends after
 // the camera has streamed is asked for again after growing pauses; one that never streamed ends the reader.
 
-#include <sys/socket.h>
-#include <sys/time.h>
-
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -84,14 +81,6 @@ bool FrameShapeFor(PictureSizeMemo& sizes, const uint8_t* jpeg, size_t size, int
            int64_t(pictureWidth) * pictureHeight <= imaging::Bitmap::kMaxPixels;
 }
 
-// Makes a blocking receive on `socket` give up after `seconds`, so that one receive both waits and reads. False
-// when the socket cannot (or `seconds` asks for no time-out or an instant one): then each receive waits first.
-bool TimeOutReceives(const TcpSocket& socket, int32_t seconds) {
-    if (seconds <= 0) return false;
-    const timeval limit{seconds, 0};
-    return setsockopt(socket.Handle(), SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit) == 0;
-}
-
 }  // namespace
 
 struct IpCameraDevice::ReaderRun {
@@ -148,8 +137,8 @@ void IpCameraDevice::RunReader(StopFlag& stop) {
 
     frames_.DropFrame();
     {
-        std::lock_guard<CriticalSection> lock(readerLock_);
-        readerRunning_ = 0;
+        std::lock_guard<CriticalSection> lock(reader_.lock);
+        reader_.running = 0;
     }
     ClearStateBits(kStatePowered);
     Notify(run.notifyWindow, kNotifyFrame, 0);
@@ -262,7 +251,7 @@ IpCameraDevice::StreamEnd IpCameraDevice::ReadFrames(ReaderRun& run, StopFlag& s
     auto result = parser.Feed(reinterpret_cast<const uint8_t*>(run.streamStart.data()), run.streamStart.size());
     // One system call a block: the socket's own time-out ends a receive that waits too long.
     const int32_t wait =
-        TimeOutReceives(*run.stream, run.connection.receiveTimeout) ? -1 : run.connection.receiveTimeout;
+        run.stream->TimeOutReceives(run.connection.receiveTimeout) ? -1 : run.connection.receiveTimeout;
     const uint64_t silenceLimitMs =
         uint64_t(std::max(run.connection.receiveTimeout, 1)) * 1000 * kSilentReceiveTimeOuts;
     uint64_t heardMs = GetClock().Milliseconds();

@@ -43,11 +43,8 @@ int UsbCameraDevice::Init(const DeviceParams* params) {
 }
 
 void UsbCameraDevice::GetSettings(DeviceSettings& record) {
-    {
-        std::lock_guard<CriticalSection> lock(windowLock_);
-        record.SetDeviceType(kDeviceUsbCamera);
-        record.SetDeviceKey(deviceKey_);
-    }
+    record.SetDeviceType(kDeviceUsbCamera);
+    record.SetDeviceKey(CopyWindowFields().deviceKey);
     WriteSharedSettings(record, /*masks=*/true);
 }
 

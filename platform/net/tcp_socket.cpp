@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -244,6 +245,12 @@ int TcpSocket::Receive(void* buffer, int size, int32_t timeoutSeconds) {
         received = recv(handle, buffer, size < 0 ? 0 : static_cast<size_t>(size), 0);
     } while (received < 0 && errno == EINTR);
     return TransferResult(received);
+}
+
+bool TcpSocket::TimeOutReceives(int32_t seconds) {
+    if (seconds <= 0) return false;
+    const timeval limit{seconds, 0};
+    return setsockopt(handle_.load(), SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit) == 0;
 }
 
 bool TcpSocket::PeerClosed() const {

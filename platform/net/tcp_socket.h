@@ -67,6 +67,10 @@ public:
     // ran out) or the peer closed, -1 on error. A caller may take in a reply only to be done with it, so the
     // result is not forced on it.
     int Receive(void* buffer, int size, int32_t timeoutSeconds);
+    // Makes every blocking receive give up after `seconds` by itself, so that one receive both waits and reads
+    // (pass a time-out of -1 to Receive then). False when the socket cannot, or `seconds` asks for no time-out
+    // or an instant one: then each receive must wait first.
+    [[nodiscard]] bool TimeOutReceives(int32_t seconds);
     // Whether the peer has ended the connection (closed or reset it) with no byte left to read: tells a
     // receive result of 0 after a close from one after a time-out. Does not wait.
     [[nodiscard]] bool PeerClosed() const;

@@ -322,6 +322,22 @@ TEST_F(TcpSocketTest, ReceiveWaitsForItsTimeOutButNotForAClosedPeer) {
     EXPECT_EQ(noHandle.Send("x", 1, 5), -1);
 }
 
+// The socket's own receive time-out runs on the system's timer, not the layer's clock: this waits one real
+// second.
+TEST_F(TcpSocketTest, ASocketsOwnReceiveTimeOutEndsAReceiveThatDoesNotWait) {
+    TcpSocket noHandle;
+    EXPECT_FALSE(noHandle.TimeOutReceives(1));
+    ConnectPair();
+    EXPECT_FALSE(client.TimeOutReceives(0));
+    EXPECT_FALSE(client.TimeOutReceives(-1));
+    ASSERT_TRUE(client.TimeOutReceives(1));
+    char buffer[8];
+    EXPECT_EQ(client.Receive(buffer, sizeof(buffer), -1), 0);
+    EXPECT_FALSE(client.PeerClosed());
+    SendText(*server, "x");
+    EXPECT_EQ(client.Receive(buffer, sizeof(buffer), -1), 1);
+}
+
 TEST_F(TcpSocketTest, SendToAVanishedPeerFailsWithoutSignal) {
     ConnectPair();
     // Without protection a write to a reset connection would end this process.

@@ -31,10 +31,7 @@ int TestDevice::Init(const DeviceParams* params) {
 
 void TestDevice::GetSettings(DeviceSettings& record) {
     record.SetDeviceType(type_);
-    if (type_ != kDeviceIpCamera) {
-        std::lock_guard<CriticalSection> lock(windowLock_);
-        record.SetDeviceKey(deviceKey_);
-    }
+    if (type_ != kDeviceIpCamera) record.SetDeviceKey(CopyWindowFields().deviceKey);
     WriteSharedSettings(record, type_ != kDeviceMicrophone);
 }
 
