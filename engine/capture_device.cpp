@@ -32,15 +32,7 @@ int CaptureDevice::Stop() {
     StopAlarm();
     if (!graph_.Stop()) return 0;
     const HWND notifyWindow = GetNotifyWindow();
-    {
-        std::lock_guard<CriticalSection> lock(frameLock_);
-        frameInfo_ = imaging::BitmapInfo{};
-        frameInfo_.bmiHeader.biSize = 0;  // a header of zeros: no frame
-        frameInfo_.bmiHeader.biPlanes = 0;
-        frameInfo_.bmiHeader.biBitCount = 0;
-        frame_.clear();
-        frame_.shrink_to_fit();
-    }
+    frames_.ClearPicture();
     ClearStateBits(kStatePowered);
     Notify(notifyWindow, kNotifyFrame, 0);  // the views repaint without a frame
     graph_.Release();

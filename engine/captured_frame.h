@@ -1,6 +1,6 @@
 #pragma once
-// A picture as a capture thread hands it to its device (Device::PublishFrame): the pixels of a whole frame,
-// stored at once, or a JPEG that the device keeps and decodes only when someone reads the frame.
+// A picture as a capture thread hands it to its device's frame store (FrameStore::PublishFrame): the pixels
+// of a whole frame, stored at once, or a JPEG that the store keeps and decodes only when the frame is read.
 
 #include <cstddef>
 #include <cstdint>

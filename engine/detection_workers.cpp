@@ -1,6 +1,7 @@
 // The detection worker of a monitored device: cameras compare each frame with the previous one and post the
 // motion level every 200 ms; microphones post the level their capture callback keeps.
 #include <mutex>
+#include <optional>
 #include <system_error>
 
 #include "engine/device.h"
@@ -59,18 +60,14 @@ void Device::RunDetection(StopFlag& stop, bool microphone) {
 
     while (!stop.Requested()) {
         if (microphone) {
-            std::lock_guard<CriticalSection> frame(frameLock_);
-            Notify(window, kNotifyLevel, uint16_t(soundLevel_));
+            Notify(window, kNotifyLevel, uint16_t(frames_.SoundLevel()));
         } else {
             PostMotionLevel(window);
         }
         stop.SleepUnlessStopped(kDetectionPassMs);  // a stop cuts it short; the loop's test sees it
     }
 
-    if (!microphone) {
-        std::lock_guard<CriticalSection> frame(frameLock_);
-        motionReferenceSize_ = 0;
-    }
+    if (!microphone) frames_.ForgetMotionReference();
     if (recording) TearDownRecordingGraph();  // 0 only when no graph was built, which was logged at the start
     {
         std::lock_guard<CriticalSection> lock(detectionLock_);
@@ -80,17 +77,14 @@ void Device::RunDetection(StopFlag& stop, bool microphone) {
 }
 
 void Device::PostMotionLevel(HWND window) {
-    // Held for the whole pass, so the capture thread never replaces the frame half-way through.
-    std::lock_guard<CriticalSection> frame(frameLock_);
-    MotionSample sample;
-    int32_t frameBytes = 0;
-    if (!SampleCurrentFrame(sample, &frameBytes)) return;
-    if (motionReferenceSize_ == frameBytes) {
-        const MotionCount count = CompareMotionSamples(sample, motionReference_, ignoreMask_);
-        Notify(window, kNotifyLevel, uint16_t(MotionLevel(count, GetSensitivity())));
+    MaskGrid ignore;
+    {
+        std::lock_guard<CriticalSection> lock(detectionLock_);
+        ignore = ignoreMask_;
     }
-    motionReference_ = sample;
-    motionReferenceSize_ = frameBytes;
+    // The store holds its lock for the whole pass, so the capture thread never replaces the frame half-way.
+    const std::optional<MotionCount> count = frames_.CompareMotion(ignore);
+    if (count) Notify(window, kNotifyLevel, uint16_t(MotionLevel(*count, GetSensitivity())));
 }
 
 }  // namespace kestrova

@@ -6,7 +6,7 @@
 
 namespace kestrova {
 
-Device::Device(int32_t type) : type_(type) {}
+Device::Device(int32_t type) : DeviceFrames(*this), type_(type) {}
 
 Device::~Device() = default;
 
@@ -50,15 +50,11 @@ void Device::GetMasks(MaskGrid* motion, MaskGrid* privacy) {
         std::lock_guard<CriticalSection> lock(detectionLock_);
         *motion = motionMask_;
     }
-    if (privacy != nullptr) {
-        std::lock_guard<CriticalSection> lock(frameLock_);
-        *privacy = privacyMask_;
-    }
+    if (privacy != nullptr) *privacy = frames_.PrivacyMask();
 }
 
 void Device::SetMasks(const MaskGrid* motion, const MaskGrid* privacy) {
     std::lock_guard<CriticalSection> detection(detectionLock_);
-    std::lock_guard<CriticalSection> frame(frameLock_);
     if (motion != nullptr) {
         motionMask_ = *motion;
         ignoreMask_ = *motion;
@@ -66,22 +62,11 @@ void Device::SetMasks(const MaskGrid* motion, const MaskGrid* privacy) {
             for (int i = 0; i < kMaskCells; ++i) ignoreMask_[i] |= (*privacy)[i];
         }
     }
-    if (privacy != nullptr) privacyMask_ = *privacy;
+    if (privacy != nullptr) frames_.SetPrivacyMask(*privacy);
 }
 
 void Device::ResetBaseFields() {
-    {
-        std::lock_guard<CriticalSection> lock(frameLock_);
-        frame_.clear();
-        frame_.shrink_to_fit();
-        frameInfo_ = imaging::BitmapInfo{};
-        motionReferenceSize_ = 0;
-        symbolPicture_.clear();
-        symbolPicture_.shrink_to_fit();
-        soundLevel_ = 0;
-        privacyMask_.fill(0);
-        lastWebSnapshotTime_ = 0;
-    }
+    frames_.Reset();
     {
         std::lock_guard<CriticalSection> lock(stateLock_);
         state_ = 0;

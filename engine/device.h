@@ -6,7 +6,7 @@
 // Lock order. A thread that holds one of these locks takes only locks further down the list:
 //   recording lock   (build, teardown, start and stop of the recording graph)
 //   detection lock   (the masks)
-//   frame lock       (the frame, held for a whole detection pass)
+//   frame lock       (the frame store's, engine/frame_store.h; held for a whole detection pass)
 //   settings lock    (the settings store's, engine/device_settings_store.h)
 // The state lock, the store's window and schedule locks and the locks of the schedule and alarm threads
 // (engine/device_workers.h) are leaves: nothing else is taken while one is held (SetState reads the notify
@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/captured_frame.h"
+#include "engine/device_frames.h"
 #include "engine/device_messages.h"
 #include "engine/device_settings_store.h"
 #include "engine/device_workers.h"
@@ -72,8 +73,9 @@ struct RecordingGraph;
 class RecordingGraphBuilder;
 
 // The stored settings, the schedule, the names and windows are the settings store's; their accessors are
-// the device's through it (device->GetTolerance()).
-class Device : public DeviceSettingsStore {
+// the device's through it (device->GetTolerance()). The frame is the frame store's, reached likewise
+// (device->NoteShown()) or through `frames_`.
+class Device : public DeviceSettingsStore, public DeviceFrames {
 public:
     virtual ~Device();  // not copyable, as its store is not
 
@@ -120,29 +122,23 @@ public:
     // Stores the given masks; the ignore mask becomes the motion mask ORed with the privacy mask.
     void SetMasks(const MaskGrid* motion, const MaskGrid* privacy);
 
-    // Frame output.
+    // Frame output, forwarded to the frame store (engine/frame_store.h); DeviceFrames offers the rest.
     // Draws the current frame stretched (halftone) into `rect` of `dc`; nothing without a frame. Returns 1.
-    int DrawFrame(HDC dc, const RECT& rect);
+    int DrawFrame(HDC dc, const RECT& rect) {
+        frames_.DrawFrame(dc, rect);
+        return 1;
+    }
     // Saves the current frame: format 1 JPEG of `quality`, any other PNG, replacing a file that exists. 1 on
     // success; 0 when there is no frame (nothing is written), no encoder is found or the save fails.
-    int SaveFrame(std::wstring_view path, int format, int quality);
-    // The same, telling why a save failed.
-    FrameSave SaveFrameAs(std::wstring_view path, PhotoFormat format, int quality);
+    int SaveFrame(std::wstring_view path, int format, int quality) {
+        return SaveFrameAs(path, PhotoFormatFromStored(format), quality) == FrameSave::kSaved ? 1 : 0;
+    }
     // Copies the current frame when its byte size is `size` (230,400 or 921,600). Without a frame the
     // buffer's first `size` bytes are zeroed and 0 returned; a frame of another size copies nothing and
     // returns 0.
-    int CopyFrame(uint8_t* buffer, int size, imaging::BitmapInfo* header);
-    // A window that shows every frame of the device (the display's tiles, the popup and fullscreen views) says
-    // so whenever it learns of a frame or draws one: for the next second the device decodes each frame as it
-    // arrives, on its capture thread, so that painting finds it decoded. Any thread.
-    void NoteShown();
-    // Whether a window said so within the last second.
-    bool IsShown() const;
-    // Whether there is a frame to draw (a JPEG not decoded yet counts). Any thread; takes the frame lock.
-    bool HasFrame();
-    // Counts the frames the device made, so that a window sees whether its picture changed since it drew it
-    // (a stopped capture's dropped frame and a microphone's new level count too). Any thread.
-    uint64_t FrameNumber() const { return frameNumber_.load(std::memory_order_relaxed); }
+    int CopyFrame(uint8_t* buffer, int size, imaging::BitmapInfo* header) {
+        return frames_.CopyFrame(buffer, size, header);
+    }
 
     // Detection, alarm and schedule workers.
     int StartDetection();
@@ -170,6 +166,8 @@ public:
 
 protected:
     explicit Device(int32_t type);
+    // The store names the device in its log lines and posts its frame notifications.
+    friend class FrameStore;
 
     // Shared parts of the kinds' operations.
     // The record fields all kinds share: the action flags, the file to run, Send an email and the six SMTP
@@ -183,75 +181,11 @@ protected:
     // Stop, detection (with the recording graph it built), alarm.
     void ShutDown();
 
-    // The one way a kind makes a new current frame, on its capture thread, without the frame lock. Pixels are
-    // stored at once with the privacy cells black; a JPEG replaces the kept one and is decoded when the frame
-    // is next read (at once while the device is shown). Then the web snapshot is written when one is due, and
-    // kind 1 is posted to `notifyWindow` for every frame, also for a JPEG that will turn out not to decode.
-    void PublishFrame(const CapturedFrame& frame, HWND notifyWindow);
-    // Frees the current frame and the kept pictures (a capture that ends).
-    void DropFrame();
-
-    // Frame-lock helpers, called with the frame lock held.
-    // Makes the newest JPEG the current frame, once, before a reader looks at the frame. A JPEG that does not
-    // decode is dropped and the one received before it becomes the frame; when that does not decode either
-    // (or there is none), there is no frame until the next good one.
-    void DecodeKeptJpeg();
-    // Paints black every block of the current frame whose privacy cell is set.
-    void BlackOutPrivacyCells();
-    // Counts a new current frame (FrameNumber).
-    void NoteFrameChanged() { frameNumber_.fetch_add(1, std::memory_order_relaxed); }
-    // The newest JPEG decoded at the scale that shows it `width` x `height`, for drawing; null when the frame
-    // is drawn from the whole frame instead: it is decoded whole already, the drawing needs it whole, or the
-    // JPEG does not decode scaled (the whole decode then drops it as any reader would).
-    const ScaledFrame* ScaledFrameToDraw(int width, int height);
-    // Decodes the newest JPEG at `eighths` / 8 into the scaled frame; false when it does not decode.
-    bool DecodeScaledKeptJpeg(int eighths);
-    // A shown device's capture thread decodes each JPEG as it arrives: at the largest scale a window drew it
-    // at lately, or whole when `wholeNeeded` (the web snapshot is due), a reader took a whole frame lately, a
-    // window draws it whole or none drew it yet.
-    void DecodeShownJpeg(bool wholeNeeded);
-    // Motion detection's sample of the current frame, and the byte size of that frame. A JPEG that nobody has
-    // decoded is sampled where it lies, without making the frame, and stays to be decoded for the frame's
-    // readers; one that cannot be sampled so is decoded (or dropped) as any reader would. False without a frame.
-    bool SampleCurrentFrame(MotionSample& sample, int32_t* frameBytes);
-    // Decides whether a web snapshot is due now; when it is, notes the time and returns the web index, else
-    // 0.
-    int TakeWebSnapshotTurn();
-    // Called without the frame lock after TakeWebSnapshotTurn gave `webIndex`: writes the frame as JPEG of
-    // quality 70 to "<storage>Server/<webIndex>.jpg", replacing the old file in one step. The first failure
-    // after a success is logged, not every one of a failing disk's once a second.
-    void WriteWebSnapshot(int webIndex);
-    // Removes the web snapshot of a capture that lost its picture, so the web page shows none rather than an
-    // old one as live; a failure is logged.
-    void RemoveWebSnapshot();
-    // Logs a failed web snapshot unless the one before failed too; a success ends the run of failures.
-    void ReportWebSnapshot(FrameSave result, std::wstring_view path, std::string_view reason = {});
-
     // Posts WM_DEVICE_NOTIFY to `window` (nothing when it is null); with `withinMs`, unhurried: the window's
     // thread may take it up to that long later, with whatever wakes it first.
     void Notify(HWND window, uint16_t kind, uint16_t argument, uint32_t withinMs = 0);
 
-    // Frame lock: the current frame (24-bit rows of exactly width x 3 bytes, bottom-up, blue-green-red; empty
-    // when there is none), its header, the newest received JPEG while it is not decoded and the one received
-    // before it, the motion reference, the microphone's symbol picture and level, the privacy mask and the
-    // time of the last web snapshot.
-    CriticalSection frameLock_;
-    std::vector<uint8_t> frame_;
-    imaging::BitmapInfo frameInfo_{};
-    KeptJpeg newestJpeg_;   // waiting to be decoded; empty when the frame is up to date
-    KeptJpeg earlierJpeg_;  // the one received before: the frame's own, or one replaced before it was decoded
-    int64_t decodedJpegs_ = 0;  // whole and scaled decodes
-    ScaledFrame scaledFrame_;
-    ShownScales shownScales_;
-    std::atomic<uint64_t> frameNumber_{0};   // written under the frame lock, read without it
-    std::atomic<uint64_t> shownUntilMs_{0};  // NoteShown's lease on the installed clock; no lock
-    MotionSample motionReference_{};
-    int32_t motionReferenceSize_ = 0;  // byte size of the frame the reference was taken from; 0 none
-    std::vector<uint8_t> symbolPicture_;
-    int32_t soundLevel_ = 0;
-    MaskGrid privacyMask_{};
-    int64_t lastWebSnapshotTime_ = 0;
-    std::atomic<bool> webSnapshotFailing_{false};  // the last web snapshot failed, and that was logged
+    // The frame lock and what it guards are the frame store's (`frames_`, engine/frame_store.h).
 
     // State lock.
     CriticalSection stateLock_;

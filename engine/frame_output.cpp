@@ -6,9 +6,10 @@
 
 #include <cerrno>
 #include <cstring>
-#include <mutex>
+#include <optional>
 
 #include "engine/device.h"
+#include "engine/frame_store.h"
 #include "platform/base/clock.h"
 #include "platform/base/files.h"
 #include "platform/base/log.h"
@@ -78,80 +79,79 @@ int GetEncoderClsid(std::string_view mimeType, int* classId) {
     return 1;
 }
 
-int Device::DrawFrame(HDC dc, const RECT& rect) {
-    std::lock_guard<CriticalSection> lock(frameLock_);
-    if (const ScaledFrame* scaled = ScaledFrameToDraw(rect.right - rect.left, rect.bottom - rect.top)) {
-        DrawStretched(dc, rect, {0, scaled->sourceY, scaled->width, scaled->height}, scaled->pixels.data(),
-                      scaled->info);
-        return 1;
-    }
-    DecodeKeptJpeg();
-    if (frame_.empty()) return 1;
-    // The picture size follows from the byte size alone; any other size draws nothing.
-    int width = 0, height = 0;
-    switch (frame_.size()) {
-        case size_t(kFrameBytes640x480):
-            width = 640, height = 480;
-            break;
-        case size_t(kFrameBytes320x240):
-            width = 320, height = 240;
-            break;
-        case size_t(kFrameBytes480x360):
-            width = 480, height = 360;
-            break;
-    }
-    DrawStretched(dc, rect, {0, 0, width, height}, frame_.data(), frameInfo_);
-    return 1;
+void FrameStore::DrawFrame(HDC dc, const RECT& rect) {
+    state_.Write([&](FrameState& state) {
+        if (const ScaledFrame* scaled =
+                ScaledFrameToDraw(state, rect.right - rect.left, rect.bottom - rect.top)) {
+            DrawStretched(dc, rect, {0, scaled->sourceY, scaled->width, scaled->height},
+                          scaled->pixels.data(), scaled->info);
+            return;
+        }
+        DecodeKeptJpeg(state);
+        if (state.frame.empty()) return;
+        // The picture size follows from the byte size alone; any other size draws nothing.
+        int width = 0, height = 0;
+        switch (state.frame.size()) {
+            case size_t(kFrameBytes640x480):
+                width = 640, height = 480;
+                break;
+            case size_t(kFrameBytes320x240):
+                width = 320, height = 240;
+                break;
+            case size_t(kFrameBytes480x360):
+                width = 480, height = 360;
+                break;
+        }
+        DrawStretched(dc, rect, {0, 0, width, height}, state.frame.data(), state.info);
+    });
 }
 
-bool Device::HasFrame() {
-    std::lock_guard<CriticalSection> lock(frameLock_);
-    return !frame_.empty() || !newestJpeg_.bytes.empty();
+bool FrameStore::HasFrame() const {
+    return state_.Read(
+        [](const FrameState& state) { return !state.frame.empty() || !state.newestJpeg.bytes.empty(); });
 }
 
-int Device::SaveFrame(std::wstring_view path, int format, int quality) {
-    return SaveFrameAs(path, PhotoFormatFromStored(format), quality) == FrameSave::kSaved ? 1 : 0;
-}
-
-FrameSave Device::SaveFrameAs(std::wstring_view path, PhotoFormat format, int quality) {
+FrameSave FrameStore::SaveFrameAs(std::wstring_view path, PhotoFormat format, int quality) {
     const bool jpeg = format == PhotoFormat::kJpeg;
     int encoder = 0;
     if (!GetEncoderClsid(jpeg ? kJpegMime : kPngMime, &encoder)) return FrameSave::kNoEncoder;
-    std::lock_guard<CriticalSection> lock(frameLock_);
-    shownScales_.NoteWholeRead(GetClock().Milliseconds());
-    DecodeKeptJpeg();
-    if (frame_.empty()) return FrameSave::kNoFrame;
-    std::unique_ptr<imaging::Bitmap> bitmap = FrameBitmap(frameInfo_.bmiHeader, frame_);
-    if (!bitmap) return FrameSave::kBadFrame;
-    // PNG takes no parameters.
-    switch (imaging::Save(*bitmap, std::wstring(path), encoder, jpeg ? quality : 0)) {
-        case imaging::Status::Ok:
-            return FrameSave::kSaved;
-        case imaging::Status::Win32Error:
-            return FrameSave::kNotWritten;
-        default:
-            return FrameSave::kNotEncoded;
-    }
+    return state_.Write([&](FrameState& state) {
+        state.shownScales.NoteWholeRead(GetClock().Milliseconds());
+        DecodeKeptJpeg(state);
+        if (state.frame.empty()) return FrameSave::kNoFrame;
+        std::unique_ptr<imaging::Bitmap> bitmap = FrameBitmap(state.info.bmiHeader, state.frame);
+        if (!bitmap) return FrameSave::kBadFrame;
+        // PNG takes no parameters.
+        switch (imaging::Save(*bitmap, std::wstring(path), encoder, jpeg ? quality : 0)) {
+            case imaging::Status::Ok:
+                return FrameSave::kSaved;
+            case imaging::Status::Win32Error:
+                return FrameSave::kNotWritten;
+            default:
+                return FrameSave::kNotEncoded;
+        }
+    });
 }
 
-int Device::CopyFrame(uint8_t* buffer, int size, imaging::BitmapInfo* header) {
+int FrameStore::CopyFrame(uint8_t* buffer, int size, imaging::BitmapInfo* header) {
     if (size != kFrameBytes320x240 && size != kFrameBytes640x480) return 0;
     if (buffer == nullptr) return 0;
-    std::lock_guard<CriticalSection> lock(frameLock_);
-    shownScales_.NoteWholeRead(GetClock().Milliseconds());
-    DecodeKeptJpeg();
-    if (frame_.empty()) {
-        std::memset(buffer, 0, size_t(size));
-        return 0;
-    }
-    if (frame_.size() != size_t(size)) return 0;
-    if (header != nullptr) *header = frameInfo_;
-    std::memcpy(buffer, frame_.data(), size_t(size));
-    return 1;
+    return state_.Write([&](FrameState& state) {
+        state.shownScales.NoteWholeRead(GetClock().Milliseconds());
+        DecodeKeptJpeg(state);
+        if (state.frame.empty()) {
+            std::memset(buffer, 0, size_t(size));
+            return 0;
+        }
+        if (state.frame.size() != size_t(size)) return 0;
+        if (header != nullptr) *header = state.info;
+        std::memcpy(buffer, state.frame.data(), size_t(size));
+        return 1;
+    });
 }
 
-void Device::WriteWebSnapshot(int webIndex) {
-    const std::wstring storage = GetStorageFolder();
+void FrameStore::WriteWebSnapshot(int webIndex) {
+    const std::wstring storage = device_.GetStorageFolder();
     const std::wstring server = ServerFolder(storage);
     const std::wstring path = WebSnapshotPath(storage, webIndex);
     int encoder = 0;
@@ -159,40 +159,43 @@ void Device::WriteWebSnapshot(int webIndex) {
     // The web server reads these files while the next ones are made: encode in memory, then replace the file
     // in one step, so that a reader never meets half a picture.
     std::vector<uint8_t> jpeg;
-    {
-        std::lock_guard<CriticalSection> lock(frameLock_);
-        DecodeKeptJpeg();
-        if (frame_.empty()) return;  // called after a frame was stored; a device stopped meanwhile has none
-        std::unique_ptr<imaging::Bitmap> bitmap = FrameBitmap(frameInfo_.bmiHeader, frame_);
-        if (!bitmap) return ReportWebSnapshot(FrameSave::kBadFrame, path);
+    const std::optional<FrameSave> encoded = state_.Write([&](FrameState& state) -> std::optional<FrameSave> {
+        DecodeKeptJpeg(state);
+        // Called after a frame was stored; a device stopped meanwhile has none.
+        if (state.frame.empty()) return std::nullopt;
+        std::unique_ptr<imaging::Bitmap> bitmap = FrameBitmap(state.info.bmiHeader, state.frame);
+        if (!bitmap) return FrameSave::kBadFrame;
         if (imaging::Encode(*bitmap, encoder, kWebSnapshotQuality, jpeg) != imaging::Status::Ok)
-            return ReportWebSnapshot(FrameSave::kNotEncoded, path);
-    }
+            return FrameSave::kNotEncoded;
+        return FrameSave::kSaved;
+    });
+    if (!encoded) return;
+    if (*encoded != FrameSave::kSaved) return ReportWebSnapshot(*encoded, path);
     // A folder that cannot be made shows as the write's failure, with the folder's reason.
     if (!CreateFolder(storage) || !CreateFolder(server) || !WriteFileAtomic(path, jpeg.data(), jpeg.size()))
         return ReportWebSnapshot(FrameSave::kNotWritten, path, SystemErrorText(errno));
     ReportWebSnapshot(FrameSave::kSaved, path);
 }
 
-void Device::RemoveWebSnapshot() {
-    const int webIndex = GetWebIndex();
+void FrameStore::RemoveWebSnapshot() {
+    const int webIndex = device_.GetWebIndex();
     if (webIndex <= 0) return;
-    const std::wstring path = WebSnapshotPath(GetStorageFolder(), webIndex);
+    const std::wstring path = WebSnapshotPath(device_.GetStorageFolder(), webIndex);
     if (RemoveFile(path)) return;
     const int error = errno;
     if (error == ENOENT) return;  // never written, or removed at an earlier loss
-    LogError(kSnapshotComponent, NameForLog() + ": " + ToUtf8(path) + " not removed (" +
+    LogError(kSnapshotComponent, device_.NameForLog() + ": " + ToUtf8(path) + " not removed (" +
                                      SystemErrorText(error) + "); the web page shows an old picture");
 }
 
-void Device::ReportWebSnapshot(FrameSave result, std::wstring_view path, std::string_view reason) {
+void FrameStore::ReportWebSnapshot(FrameSave result, std::wstring_view path, std::string_view reason) {
     if (result == FrameSave::kSaved) {
         webSnapshotFailing_ = false;
         return;
     }
     if (webSnapshotFailing_.exchange(true)) return;
     std::string message =
-        NameForLog() + ": " + ToUtf8(path) + " not saved: " + std::string(FrameSaveFailure(result));
+        device_.NameForLog() + ": " + ToUtf8(path) + " not saved: " + std::string(FrameSaveFailure(result));
     if (!reason.empty()) message += " (" + std::string(reason) + ")";
     LogError(kSnapshotComponent, message);
 }

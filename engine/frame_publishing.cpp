@@ -1,18 +1,13 @@
-// Storing a new frame: the one path by which the kinds' capture threads make the current frame, and the decoding
-// of a kept JPEG when the frame is read. An IP camera receives 25 JPEGs a second while its readers (detection,
-// the web snapshot, alarm photos, the recorder) take a few; only a shown device needs every one, so a JPEG is
-// decoded when a reader first asks for the frame, once however many read it, or at once while the device is
-// shown. Detection needs only its sample points, which it reads from the JPEG's rows around them: a camera
-// that nobody watches then keeps no frame, and writes no whole picture to memory. A shown frame is decoded
-// at the scale the windows draw it (scaled_frame.h), unless a reader of whole frames takes it too: one whole
-// decode then serves them all.
+// Storing a new frame: the one path by which the kinds' capture threads make the current frame, and the
+// decoding of a kept JPEG when the frame is read. Why a JPEG waits, and at which scale: frame_store.h.
 #include <algorithm>
 #include <cstring>
-#include <mutex>
 #include <new>
+#include <optional>
 #include <utility>
 
 #include "engine/device.h"
+#include "engine/frame_store.h"
 #include "platform/base/clock.h"
 
 namespace kestrova {
@@ -80,139 +75,144 @@ bool DecodeJpegFrame(const KeptJpeg& jpeg, std::vector<uint8_t>& frame, imaging:
 
 }  // namespace
 
-void Device::PublishFrame(const CapturedFrame& captured, HWND notifyWindow) {
+void FrameStore::PublishFrame(const CapturedFrame& captured, HWND notifyWindow) {
     const bool shown = IsShown();
-    int webIndex = 0;
-    {
-        std::lock_guard<CriticalSection> lock(frameLock_);
+    // The web index when a snapshot is due, else 0; nothing when no new frame was made.
+    const std::optional<int> webIndex = state_.Write([&](FrameState& state) -> std::optional<int> {
         try {
             if (captured.form == CapturedFrame::Form::kJpeg) {
                 // One that nobody decoded stays as the earlier one, in case this one turns out damaged.
-                if (!newestJpeg_.bytes.empty()) std::swap(earlierJpeg_, newestJpeg_);
+                if (!state.newestJpeg.bytes.empty()) std::swap(state.earlierJpeg, state.newestJpeg);
                 if (captured.handOver != nullptr) {
-                    newestJpeg_.bytes.swap(*captured.handOver);
+                    state.newestJpeg.bytes.swap(*captured.handOver);
                 } else {
-                    newestJpeg_.bytes.assign(captured.bytes, captured.bytes + captured.size);
+                    state.newestJpeg.bytes.assign(captured.bytes, captured.bytes + captured.size);
                 }
-                newestJpeg_.shape = captured.shape;
+                state.newestJpeg.shape = captured.shape;
             } else {
                 // Newer than any kept JPEG, and not made from one.
-                newestJpeg_.bytes.clear();
-                earlierJpeg_.bytes.clear();
-                if (!SizeFrame(frame_, frameInfo_, captured.shape)) return;  // no frame to show; nothing is posted
-                StorePixels(captured, frame_.data());
-                BlackOutPrivacyCells();
+                state.newestJpeg.bytes.clear();
+                state.earlierJpeg.bytes.clear();
+                // Without memory for the frame there is nothing to show.
+                if (!SizeFrame(state.frame, state.info, captured.shape)) return std::nullopt;
+                StorePixels(captured, state.frame.data());
+                BlackOutPrivacyCells(state);
             }
         } catch (const std::bad_alloc&) {
-            newestJpeg_.bytes.clear();
-            return;  // the JPEG could not be kept: the frame stays as it was, and nothing is posted
+            state.newestJpeg.bytes.clear();
+            return std::nullopt;  // the JPEG could not be kept: the frame stays as it was
         }
         NoteFrameChanged();
-        webIndex = TakeWebSnapshotTurn();
-        if (shown && captured.form == CapturedFrame::Form::kJpeg) DecodeShownJpeg(webIndex > 0);
-    }
-    if (webIndex > 0) WriteWebSnapshot(webIndex);
-    Notify(notifyWindow, kNotifyFrame, 0, shown ? 0 : kUnshownFrameNoticeMs);
+        const int due = TakeWebSnapshotTurn(state);
+        if (shown && captured.form == CapturedFrame::Form::kJpeg) DecodeShownJpeg(state, due > 0);
+        return due;
+    });
+    if (!webIndex) return;  // no new frame: nothing is posted
+    if (*webIndex > 0) WriteWebSnapshot(*webIndex);
+    device_.Notify(notifyWindow, kNotifyFrame, 0, shown ? 0 : kUnshownFrameNoticeMs);
 }
 
-void Device::DropFrame() {
-    std::lock_guard<CriticalSection> lock(frameLock_);
-    frame_.clear();
-    frame_.shrink_to_fit();
-    frameInfo_ = imaging::BitmapInfo{};
-    newestJpeg_ = KeptJpeg{};
-    earlierJpeg_ = KeptJpeg{};
-    scaledFrame_ = ScaledFrame{};
-    NoteFrameChanged();
+void FrameStore::DropFrame() {
+    state_.Write([&](FrameState& state) {
+        state.frame.clear();
+        state.frame.shrink_to_fit();
+        state.info = imaging::BitmapInfo{};
+        state.newestJpeg = KeptJpeg{};
+        state.earlierJpeg = KeptJpeg{};
+        state.scaled = ScaledFrame{};
+        NoteFrameChanged();
+    });
 }
 
-void Device::NoteShown() {
+void FrameStore::NoteShown() {
     shownUntilMs_.store(GetClock().Milliseconds() + kShownLeaseMs, std::memory_order_relaxed);
 }
 
-bool Device::IsShown() const {
+bool FrameStore::IsShown() const {
     return GetClock().Milliseconds() < shownUntilMs_.load(std::memory_order_relaxed);
 }
 
-void Device::DecodeKeptJpeg() {
-    if (newestJpeg_.bytes.empty()) return;
-    ++decodedJpegs_;
-    if (DecodeJpegFrame(newestJpeg_, frame_, frameInfo_)) {
-        std::swap(earlierJpeg_, newestJpeg_);
-    } else if (earlierJpeg_.bytes.empty() || !DecodeJpegFrame(earlierJpeg_, frame_, frameInfo_)) {
-        frame_.clear();
-        frameInfo_ = imaging::BitmapInfo{};
-        earlierJpeg_.bytes.clear();
+void FrameStore::DecodeKeptJpeg(FrameState& state) {
+    if (state.newestJpeg.bytes.empty()) return;
+    ++state.decodedJpegs;
+    if (DecodeJpegFrame(state.newestJpeg, state.frame, state.info)) {
+        std::swap(state.earlierJpeg, state.newestJpeg);
+    } else if (state.earlierJpeg.bytes.empty() ||
+               !DecodeJpegFrame(state.earlierJpeg, state.frame, state.info)) {
+        state.frame.clear();
+        state.info = imaging::BitmapInfo{};
+        state.earlierJpeg.bytes.clear();
     }
-    newestJpeg_.bytes.clear();
-    BlackOutPrivacyCells();
+    state.newestJpeg.bytes.clear();
+    BlackOutPrivacyCells(state);
 }
 
-bool Device::DecodeScaledKeptJpeg(int eighths) {
-    ++decodedJpegs_;
-    if (!DecodeScaledFrame(newestJpeg_, eighths, privacyMask_, scaledFrame_)) return false;
-    scaledFrame_.frameNumber = FrameNumber();
+bool FrameStore::DecodeScaledKeptJpeg(FrameState& state, int eighths) {
+    ++state.decodedJpegs;
+    if (!DecodeScaledFrame(state.newestJpeg, eighths, state.privacyMask, state.scaled)) return false;
+    state.scaled.frameNumber = FrameNumber();
     return true;
 }
 
-void Device::DecodeShownJpeg(bool wholeNeeded) {
+void FrameStore::DecodeShownJpeg(FrameState& state, bool wholeNeeded) {
     const uint64_t now = GetClock().Milliseconds();
-    const int eighths = shownScales_.Largest(now);
+    const int eighths = state.shownScales.Largest(now);
     const bool whole =
-        wholeNeeded || shownScales_.WholeReadLately(now) || eighths == 0 || eighths == kWholeEighths;
-    if (whole || !DecodeScaledKeptJpeg(eighths)) DecodeKeptJpeg();
+        wholeNeeded || state.shownScales.WholeReadLately(now) || eighths == 0 || eighths == kWholeEighths;
+    if (whole || !DecodeScaledKeptJpeg(state, eighths)) DecodeKeptJpeg(state);
 }
 
-const ScaledFrame* Device::ScaledFrameToDraw(int width, int height) {
+const ScaledFrame* FrameStore::ScaledFrameToDraw(FrameState& state, int width, int height) {
     // Decoded whole already (or never a JPEG): the whole frame serves every size.
-    if (newestJpeg_.bytes.empty() || width <= 0 || height <= 0) return nullptr;
+    if (state.newestJpeg.bytes.empty() || width <= 0 || height <= 0) return nullptr;
     const uint64_t now = GetClock().Milliseconds();
-    const int eighths = EighthsToShow(newestJpeg_.shape, width, height);
-    shownScales_.NoteDrawn(eighths, now);
-    if (scaledFrame_.frameNumber == FrameNumber() && scaledFrame_.eighths >= eighths) return &scaledFrame_;
+    const int eighths = EighthsToShow(state.newestJpeg.shape, width, height);
+    state.shownScales.NoteDrawn(eighths, now);
+    if (state.scaled.frameNumber == FrameNumber() && state.scaled.eighths >= eighths) return &state.scaled;
     // Decoded once for every window that shows the device: at the largest scale any of them draws.
-    const int scale = std::max(eighths, shownScales_.Largest(now));
-    if (scale == kWholeEighths || !DecodeScaledKeptJpeg(scale)) return nullptr;
-    return &scaledFrame_;
+    const int scale = std::max(eighths, state.shownScales.Largest(now));
+    if (scale == kWholeEighths || !DecodeScaledKeptJpeg(state, scale)) return nullptr;
+    return &state.scaled;
 }
 
-bool Device::SampleCurrentFrame(MotionSample& sample, int32_t* frameBytes) {
-    const FrameShape& shape = newestJpeg_.shape;
-    if (!newestJpeg_.bytes.empty() &&
-        TakeMotionSampleFromJpeg(newestJpeg_.bytes.data(), newestJpeg_.bytes.size(), shape, sample)) {
-        BlackOutPrivateSamples(privacyMask_, sample);
-        *frameBytes = shape.width * shape.height * 3;
+bool FrameStore::SampleCurrentFrame(FrameState& state, MotionSample& sample, int32_t* frameBytes) {
+    const KeptJpeg& jpeg = state.newestJpeg;
+    if (!jpeg.bytes.empty() &&
+        TakeMotionSampleFromJpeg(jpeg.bytes.data(), jpeg.bytes.size(), jpeg.shape, sample)) {
+        BlackOutPrivateSamples(state.privacyMask, sample);
+        *frameBytes = jpeg.shape.width * jpeg.shape.height * 3;
         return true;
     }
-    DecodeKeptJpeg();
-    if (frame_.empty() || !TakeMotionSample(frame_.data(), frame_.size(), sample)) return false;
-    *frameBytes = int32_t(frame_.size());
+    DecodeKeptJpeg(state);
+    if (state.frame.empty() || !TakeMotionSample(state.frame.data(), state.frame.size(), sample))
+        return false;
+    *frameBytes = int32_t(state.frame.size());
     return true;
 }
 
-void Device::BlackOutPrivacyCells() {
-    const int width = frameInfo_.bmiHeader.biWidth;
-    const int height = frameInfo_.bmiHeader.biHeight;
-    if (width <= 0 || height <= 0 || frame_.size() != size_t(width) * size_t(height) * 3) return;
+void FrameStore::BlackOutPrivacyCells(FrameState& state) {
+    const int width = state.info.bmiHeader.biWidth;
+    const int height = state.info.bmiHeader.biHeight;
+    if (width <= 0 || height <= 0 || state.frame.size() != size_t(width) * size_t(height) * 3) return;
     const size_t stride = size_t(width) * 3;
     const int cellRows = height / kMaskSide;
     const size_t cellBytes = stride / kMaskSide;
     for (int cy = 0; cy < kMaskSide; ++cy) {
         for (int cx = 0; cx < kMaskSide; ++cx) {
             // Stored rows run bottom-up, mask rows top-down.
-            if (privacyMask_[MaskCell(kMaskSide - 1 - cy, cx)] == 0) continue;
+            if (state.privacyMask[MaskCell(kMaskSide - 1 - cy, cx)] == 0) continue;
             for (int y = cy * cellRows; y < (cy + 1) * cellRows; ++y) {
-                std::memset(frame_.data() + size_t(y) * stride + size_t(cx) * cellBytes, 0, cellBytes);
+                std::memset(state.frame.data() + size_t(y) * stride + size_t(cx) * cellBytes, 0, cellBytes);
             }
         }
     }
 }
 
-int Device::TakeWebSnapshotTurn() {
+int FrameStore::TakeWebSnapshotTurn(FrameState& state) {
     const int64_t now = GetClock().CalendarSeconds();
-    const int webIndex = GetWebIndex();
-    if (webIndex <= 0 || now <= lastWebSnapshotTime_) return 0;
-    lastWebSnapshotTime_ = now;
+    const int webIndex = device_.GetWebIndex();
+    if (webIndex <= 0 || now <= state.lastWebSnapshotTime) return 0;
+    state.lastWebSnapshotTime = now;
     return webIndex;
 }
 

@@ -65,10 +65,7 @@ const Case kCases[] = {
 // A camera that also tells how many of its JPEGs it decoded, whole or scaled.
 class CountedIpCamera : public IpCameraDevice {
 public:
-    int64_t DecodedJpegs() {
-        std::lock_guard<CriticalSection> lock(frameLock_);
-        return decodedJpegs_;
-    }
+    int64_t DecodedJpegs() { return frames_.DecodedJpegs(); }
 };
 
 struct Measure {

@@ -135,7 +135,7 @@ void IpCameraDevice::RunReader(StopFlag& stop) {
         streaming = RegainStream(run, end, stop);
     }
 
-    DropFrame();
+    frames_.DropFrame();
     {
         std::lock_guard<CriticalSection> lock(reader_.lock);
         reader_.running = 0;
@@ -171,8 +171,8 @@ bool IpCameraDevice::RegainStream(ReaderRun& run, StreamEnd end, StopFlag& stop)
         LogWarning(kComponent, NameForLog() + ": camera lost (" + reason + "), asking for its stream again");
         // Detection, the schedule and a recording go on as with a camera that sends nothing; the display
         // and the web page show no picture rather than the last one as if it were live.
-        DropFrame();
-        RemoveWebSnapshot();
+        frames_.DropFrame();
+        frames_.RemoveWebSnapshot();
         Notify(run.notifyWindow, kNotifyFrame, 0);
     }
     for (;;) {
@@ -287,7 +287,7 @@ void IpCameraDevice::TakeJpeg(ReaderRun& run, MjpegStreamParser& parser, const u
     frame.bytes = run.jpeg.data();
     frame.size = run.jpeg.size();
     frame.handOver = &run.jpeg;
-    PublishFrame(frame, run.notifyWindow);
+    frames_.PublishFrame(frame, run.notifyWindow);
 }
 
 }  // namespace kestrova

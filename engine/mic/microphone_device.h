@@ -50,9 +50,6 @@ public:
 
 private:
     void SetKindDefaults();
-    // The level picture as the current frame, allocated (and drawn white with the symbol) when there is
-    // none; false when it cannot be allocated. Frame lock held.
-    bool EnsureLevelPicture();
 };
 
 using MicGrabberCallback = GrabberCallback<MicrophoneDevice, &MicrophoneDevice::OnAudioBuffer>;

@@ -15,7 +15,7 @@ void UsbCameraDevice::OnFrame(const uint8_t* buffer, long length) {
     frame.shape.flip = GetFlipVertical() != 0;
     frame.bytes = buffer;
     frame.size = size_t(length);
-    PublishFrame(frame, GetNotifyWindow());
+    frames_.PublishFrame(frame, GetNotifyWindow());
 }
 
 }  // namespace kestrova

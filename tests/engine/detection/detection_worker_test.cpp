@@ -70,6 +70,24 @@ TEST(DetectionWorkerTest, PassesWithoutAUsableFrameOrAfterASizeChangePostNothing
     EXPECT_EQ(m.Levels(), std::vector<int>{0});
 }
 
+TEST(DetectionWorkerTest, AMotionMaskSetWhileMonitoringCountsFromTheNextPass) {
+    Monitored m;
+    m.device.PutFrame(320, 240, 100, 100, 100);
+    m.Start();
+    MaskGrid everyCell;
+    everyCell.fill(1);
+    m.device.SetMasks(&everyCell, nullptr);
+    m.device.PutFrame(320, 240, 200, 200, 200);
+    m.Pass();
+    EXPECT_EQ(m.Levels(), std::vector<int>{0}) << "every change is masked";
+
+    const MaskGrid noCell{};
+    m.device.SetMasks(&noCell, nullptr);
+    m.device.PutFrame(320, 240, 100, 100, 100);
+    m.Pass();
+    EXPECT_EQ(m.Levels(), std::vector<int>{10});
+}
+
 TEST(DetectionWorkerTest, MicrophonePostsItsSoundLevelEveryPass) {
     Monitored m(kDeviceMicrophone);
     m.device.SetSoundLevel(7);

@@ -29,10 +29,7 @@ using testing::Rgb;
 // A camera that also tells how many received JPEGs it has decoded.
 class ObservedIpCamera : public IpCameraDevice {
 public:
-    int64_t DecodedJpegs() {
-        std::lock_guard<CriticalSection> lock(frameLock_);
-        return decodedJpegs_;
-    }
+    int64_t DecodedJpegs() { return frames_.DecodedJpegs(); }
 };
 
 std::string GreyJpeg(int level) {

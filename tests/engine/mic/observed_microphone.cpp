@@ -3,24 +3,22 @@
 #include <cwchar>
 
 #include "platform/media/device_enumerator.h"
+#include "tests/engine/device/kit/frame_store_probe.h"
 
 namespace kestrova::testing {
 
 using namespace media;
 
 int ObservedMicrophone::SoundLevel() {
-    std::lock_guard<CriticalSection> lock(frameLock_);
-    return soundLevel_;
+    return frames_.SoundLevel();
 }
 
 std::vector<uint8_t> ObservedMicrophone::Picture() {
-    std::lock_guard<CriticalSection> lock(frameLock_);
-    return frame_;
+    return FrameStoreProbe::Picture(frames_);
 }
 
 imaging::BitmapInfoHeader ObservedMicrophone::PictureHeader() {
-    std::lock_guard<CriticalSection> lock(frameLock_);
-    return frameInfo_.bmiHeader;
+    return FrameStoreProbe::PictureHeader(frames_);
 }
 
 BoundMicrophone BindFirstMicrophone() {

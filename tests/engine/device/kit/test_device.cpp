@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/device_settings.h"
+#include "tests/engine/device/kit/frame_store_probe.h"
 
 namespace kestrova::testing {
 
@@ -61,7 +62,7 @@ void TestDevice::PutFrame(int width, int height, const PixelFunction& pixel) {
     frame.shape = {width, height, GetFlipVertical() != 0};
     frame.bytes = pixels.data();
     frame.size = pixels.size();
-    PublishFrame(frame, GetNotifyWindow());
+    frames_.PublishFrame(frame, GetNotifyWindow());
 }
 
 void TestDevice::PutFrame(int width, int height, uint8_t blue, uint8_t green, uint8_t red) {
@@ -75,25 +76,23 @@ void TestDevice::PutJpeg(const std::string& jpeg, const FrameShape& shape) {
     frame.shape = shape;
     frame.bytes = reinterpret_cast<const uint8_t*>(jpeg.data());
     frame.size = jpeg.size();
-    PublishFrame(frame, GetNotifyWindow());
+    frames_.PublishFrame(frame, GetNotifyWindow());
 }
 
-void TestDevice::ClearFrame() { DropFrame(); }
+void TestDevice::ClearFrame() {
+    frames_.DropFrame();
+}
 
 int64_t TestDevice::DecodedJpegs() {
-    std::lock_guard<CriticalSection> lock(frameLock_);
-    return decodedJpegs_;
+    return frames_.DecodedJpegs();
 }
 
 bool TestDevice::SampleFrame(MotionSample& sample) {
-    std::lock_guard<CriticalSection> lock(frameLock_);
-    int32_t frameBytes = 0;
-    return SampleCurrentFrame(sample, &frameBytes);
+    return FrameStoreProbe::SampleFrame(frames_, sample);
 }
 
 void TestDevice::SetSoundLevel(int level) {
-    std::lock_guard<CriticalSection> lock(frameLock_);
-    soundLevel_ = level;
+    FrameStoreProbe::SetSoundLevel(frames_, level);
 }
 
 MaskGrid TestDevice::IgnoreMask() {
