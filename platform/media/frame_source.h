@@ -4,12 +4,11 @@
 
 #include <memory>
 
-#include "platform/media/base_filter.h"
-#include "platform/media/stream_formats.h"
+#include "platform/media/fixed_format_source.h"
 
 namespace kestrova::media {
 
-class FrameSource : public SourceFilter {
+class FrameSource : public FixedFormatSource {
 public:
     // 20 frames a second, so the recording plays at that rate.
     static constexpr uint32_t kFramesPerSecond = 20;
@@ -18,14 +17,7 @@ public:
     FrameSource();
 
 protected:
-    std::vector<AM_MEDIA_TYPE> PinMediaTypes(IPin& pin) override;
-    bool PinAccepts(IPin& pin, const AM_MEDIA_TYPE& type) override;
-    IAMStreamConfig* PinStreamConfig(IPin& pin) override;
     void Stream(StopFlag& stop) override;
-
-private:
-    IPin* output_;
-    StreamFormats formats_;
 };
 
 }  // namespace kestrova::media

@@ -51,11 +51,11 @@ uint8_t Clip(int v) {
 }  // namespace
 
 VirtualCamera::VirtualCamera()
-    : capture_(AddPin(L"Capture", PINDIR_OUTPUT, PIN_CATEGORY_CAPTURE)),
-      formats_(*capture_, {MakeVideoType(MEDIASUBTYPE_YUY2, 640, 480, 16, kTimePerFrame),
-                           MakeVideoType(MEDIASUBTYPE_RGB24, 640, 480, 24, kTimePerFrame),
-                           MakeVideoType(MEDIASUBTYPE_YUY2, 320, 240, 16, kTimePerFrame),
-                           MakeVideoType(MEDIASUBTYPE_RGB24, 320, 240, 24, kTimePerFrame)}) {}
+    : FixedFormatSource(L"Capture", PIN_CATEGORY_CAPTURE,
+                        {MakeVideoType(MEDIASUBTYPE_YUY2, 640, 480, 16, kTimePerFrame),
+                         MakeVideoType(MEDIASUBTYPE_RGB24, 640, 480, 24, kTimePerFrame),
+                         MakeVideoType(MEDIASUBTYPE_YUY2, 320, 240, 16, kTimePerFrame),
+                         MakeVideoType(MEDIASUBTYPE_RGB24, 320, 240, 24, kTimePerFrame)}) {}
 
 void VirtualCamera::Paint(const AM_MEDIA_TYPE& type, uint64_t frame, uint8_t* out) {
     const BITMAPINFOHEADER& bmi = type.VideoInfo()->bmiHeader;
@@ -82,27 +82,15 @@ void VirtualCamera::Paint(const AM_MEDIA_TYPE& type, uint64_t frame, uint8_t* ou
     }
 }
 
-std::vector<AM_MEDIA_TYPE> VirtualCamera::PinMediaTypes(IPin&) {
-    return {formats_.Current()};
-}
-
-bool VirtualCamera::PinAccepts(IPin&, const AM_MEDIA_TYPE& type) {
-    return type == formats_.Current();
-}
-
-IAMStreamConfig* VirtualCamera::PinStreamConfig(IPin&) {
-    return &formats_;
-}
-
 void VirtualCamera::Stream(StopFlag& stop) {
-    if (!capture_->IsConnected()) return;
-    const AM_MEDIA_TYPE type = capture_->ConnectedType();
+    if (!OutputPin().IsConnected()) return;
+    const AM_MEDIA_TYPE type = OutputPin().ConnectedType();
     uint64_t shown = 0;  // the picture's own frame number: it stands still while the camera is still
     const auto paint = [&](uint64_t, std::vector<uint8_t>& frame) {
         if (VirtualCameraMoving()) ++shown;
         Paint(type, shown, frame.data());
     };
-    const HRESULT hr = StreamPacedFrames(*capture_, kTimePerFrame, stop, paint);
+    const HRESULT hr = StreamPacedFrames(OutputPin(), kTimePerFrame, stop, paint);
     if (FAILED(hr)) NotifyEvent(EC_ERRORABORT, hr, 0);
 }
 

@@ -17,25 +17,12 @@ constexpr double kToneHz = 440.0;
 }  // namespace
 
 VirtualMicrophone::VirtualMicrophone()
-    : capture_(AddPin(L"Capture", PINDIR_OUTPUT, PIN_CATEGORY_CAPTURE)),
-      formats_(*capture_, {MakePcmType(44100, 2, 16), MakePcmType(22050, 1, 16), MakePcmType(11025, 1, 16)}) {
-}
-
-std::vector<AM_MEDIA_TYPE> VirtualMicrophone::PinMediaTypes(IPin&) {
-    return {formats_.Current()};
-}
-
-bool VirtualMicrophone::PinAccepts(IPin&, const AM_MEDIA_TYPE& type) {
-    return type == formats_.Current();
-}
-
-IAMStreamConfig* VirtualMicrophone::PinStreamConfig(IPin&) {
-    return &formats_;
-}
+    : FixedFormatSource(L"Capture", PIN_CATEGORY_CAPTURE,
+                        {MakePcmType(44100, 2, 16), MakePcmType(22050, 1, 16), MakePcmType(11025, 1, 16)}) {}
 
 void VirtualMicrophone::Stream(StopFlag& stop) {
-    if (!capture_->IsConnected()) return;
-    const WAVEFORMATEX wave = *capture_->ConnectedType().WaveFormat();
+    if (!OutputPin().IsConnected()) return;
+    const WAVEFORMATEX wave = *OutputPin().ConnectedType().WaveFormat();
     const uint32_t frames = wave.nSamplesPerSec / kBuffersPerSecond;
     std::vector<int16_t> buffer(size_t(frames) * wave.nChannels);
     StreamPacer pacer(1000 / kBuffersPerSecond);
@@ -54,7 +41,7 @@ void VirtualMicrophone::Stream(StopFlag& stop) {
         sample.hasTime = true;
         sample.start = REFERENCE_TIME(sampleNumber - frames) * kUnitsPerSecond / wave.nSamplesPerSec;
         sample.stop = REFERENCE_TIME(sampleNumber) * kUnitsPerSecond / wave.nSamplesPerSec;
-        const HRESULT hr = capture_->Deliver(sample);
+        const HRESULT hr = OutputPin().Deliver(sample);
         if (FAILED(hr)) {
             NotifyEvent(EC_ERRORABORT, hr, 0);
             return;
