@@ -147,17 +147,18 @@ void DisplayWindow::OnCommand(int id) {
         case kOverlayPopupId:
             PopupWindow::Show(nullptr, selected);
             break;
+        // A move that cannot start is logged by the camera; a camera that does not move answers 0.
         case kOverlayPanLeftId:
-            selected->PanLeft(kMoveStart, kMoveMs);
+            (void)selected->PanLeft(kMoveStart, kMoveMs);
             break;
         case kOverlayPanRightId:
-            selected->PanRight(kMoveStart, kMoveMs);
+            (void)selected->PanRight(kMoveStart, kMoveMs);
             break;
         case kOverlayTiltUpId:
-            selected->TiltUp(kMoveStart, kMoveMs);
+            (void)selected->TiltUp(kMoveStart, kMoveMs);
             break;
         case kOverlayTiltDownId:
-            selected->TiltDown(kMoveStart, kMoveMs);
+            (void)selected->TiltDown(kMoveStart, kMoveMs);
             break;
     }
 }

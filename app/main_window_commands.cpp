@@ -74,10 +74,10 @@ void MainWindow::OnPower() {
     Device* device = SelectedOrRefuse();
     if (device == nullptr || !ScheduleMayStop(device)) return;
     if (device->GetState(kStatePowered)) {
-        device->Stop();
+        PowerOff(device);
     } else if (IsMicrophone(device)) {
         // A microphone has no capture options to ask for.
-        device->Stop();
+        PowerOff(device);
         PowerOn(device);
     } else {
         EditPowerSettings(device);

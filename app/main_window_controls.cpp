@@ -48,6 +48,10 @@ void PowerOn(Device* device) {
     if (!device->Start()) LogError("devices", ToUtf8(NameOf(device)) + ": did not start, so it stays off");
 }
 
+void PowerOff(Device* device) {
+    if (!device->Stop()) LogError("devices", ToUtf8(NameOf(device)) + ": did not stop, so it stays on");
+}
+
 int ListIcon(Device* device) {
     const bool powered = device->GetState(kStatePowered) != 0;
     if (IsMicrophone(device)) return powered ? kMicrophonePoweredIcon : kMicrophoneOffIcon;

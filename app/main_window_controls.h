@@ -34,6 +34,8 @@ bool IsMicrophone(Device* device);
 Device* AddToList(DeviceList& list, std::unique_ptr<Device> device);
 // Powers the device on; one that does not start (an IP camera's reader without a thread) is logged.
 void PowerOn(Device* device);
+// Powers the device off; one whose capture graph would not stop is logged (it then stays powered).
+void PowerOff(Device* device);
 
 // Characters of a display name in the list, and its terminator.
 inline constexpr int kNameCapacity = 256;

@@ -3,6 +3,7 @@
 #include "app/device_serials.h"
 #include "app/fullscreen_view.h"
 #include "app/main_window.h"
+#include "app/main_window_controls.h"
 #include "app/own_windows.h"
 #include "app/popup_view.h"
 #include "app/program_globals.h"
@@ -37,7 +38,7 @@ MainWindow::~MainWindow() {
 void MainWindow::ReleaseDevices() {
     for (Device* device = devices_.GetHead(); device != nullptr; device = device->GetNext()) {
         if (device->GetState(kStateScheduleRunning)) device->StopSchedule();
-        if (device->GetState(kStatePowered)) device->Stop();
+        if (device->GetState(kStatePowered)) PowerOff(device);
         ForgetDeviceSerial(device);
     }
 }

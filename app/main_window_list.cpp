@@ -110,7 +110,7 @@ void MainWindow::DeleteMarkedDevices(const Device* only) {
                 devices_.SetHead(next);
             }
             if (device == devices_.GetSelected()) devices_.SetSelected(nullptr);
-            if (device->GetState(kStatePowered)) device->Stop();
+            if (device->GetState(kStatePowered)) PowerOff(device);
             if (device->GetState(kStateScheduleRunning)) device->StopSchedule();
             wasPublished = wasPublished || device->GetWebIndex() != 0;
             ForgetDeviceSerial(device);

@@ -96,7 +96,7 @@ void MainWindow::OnScheduleEdge(Device* device, uint16_t edge) {
                 }
             } else {
                 device->StopDetection();
-                device->Stop();
+                PowerOff(device);
             }
             break;
         case kStatePublished:
@@ -106,7 +106,7 @@ void MainWindow::OnScheduleEdge(Device* device, uint16_t edge) {
                 PublishScheduled(device);
             } else {
                 Unpublish(device);
-                device->Stop();
+                PowerOff(device);
             }
             break;
     }

@@ -87,7 +87,7 @@ int MainWindow::EditPowerSettings(Device* device) {
     PowerSettings power{device->GetFrameSize(), device->GetFlipVertical(), device->GetVideoCompression(),
                         device->GetPhotoFormat()};
     if (ShowPowerWindow(window_, &power) == kPropertyCancelled || !held.StillListed()) return 0;
-    device->Stop();
+    PowerOff(device);
     device->SetFrameSize(power.frameSize);
     device->SetFlipVertical(power.verticalFlip);
     device->SetVideoCompression(power.compression);

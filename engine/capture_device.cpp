@@ -41,9 +41,9 @@ int CaptureDevice::Stop() {
 
 void CaptureDevice::ResetCapture() {
     // Tearing down: what a step cannot end was not running.
-    StopRecording();
-    Stop();
-    TearDownRecordingGraph();
+    (void)StopRecording();
+    (void)Stop();
+    (void)TearDownRecordingGraph();
     captureFilter_.reset();
 }
 

@@ -37,7 +37,7 @@ int Device::StartDetection() {
     } catch (const std::system_error& error) {
         LogError(kComponent, NameForLog() + ": no thread for detection: " + error.what());
         // Tearing down what was built just now; a graph that was not built has nothing to tear down.
-        if ((video && !microphone) || (audio && microphone)) TearDownRecordingGraph();
+        if ((video && !microphone) || (audio && microphone)) (void)TearDownRecordingGraph();
         return 0;
     }
     return 1;
@@ -68,7 +68,7 @@ void Device::RunDetection(StopFlag& stop, bool microphone) {
     }
 
     if (!microphone) frames_.ForgetMotionReference();
-    if (recording) TearDownRecordingGraph();  // 0 only when no graph was built, which was logged at the start
+    if (recording) (void)TearDownRecordingGraph();  // 0 only when no graph was built, which was logged at the start
     {
         std::lock_guard<CriticalSection> lock(detectionLock_);
         detectionRunning_ = 0;

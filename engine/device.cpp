@@ -82,8 +82,8 @@ void Device::ResetBaseFields() {
 void Device::ShutDown() {
     // Tearing down: what a step cannot end was not running.
     StopSchedule();
-    StopRecording();
-    Stop();
+    (void)StopRecording();
+    (void)Stop();
     StopDetection();
     StopAlarm();
 }

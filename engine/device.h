@@ -84,22 +84,22 @@ public:
     virtual int Init(const DeviceParams* params) = 0;
     virtual void GetSettings(DeviceSettings& record) = 0;
     virtual void SetSettings(const DeviceSettings& record) = 0;
-    virtual int Start() = 0;
-    virtual int Stop() = 0;
+    [[nodiscard]] virtual int Start() = 0;
+    [[nodiscard]] virtual int Stop() = 0;
     virtual int GetFriendlyName(wchar_t* buffer, int count) = 0;
     virtual int SetFriendlyName(std::wstring_view text) = 0;
     virtual int GetDeviceKey(wchar_t* buffer, int count) = 0;
     virtual int SetDeviceKey(std::wstring_view text) = 0;
-    virtual int HandleGraphEvents() = 0;
-    virtual int PanLeft(int start, int milliseconds) = 0;
-    virtual int PanRight(int start, int milliseconds) = 0;
-    virtual int TiltUp(int start, int milliseconds) = 0;
-    virtual int TiltDown(int start, int milliseconds) = 0;
+    [[nodiscard]] virtual int HandleGraphEvents() = 0;
+    [[nodiscard]] virtual int PanLeft(int start, int milliseconds) = 0;
+    [[nodiscard]] virtual int PanRight(int start, int milliseconds) = 0;
+    [[nodiscard]] virtual int TiltUp(int start, int milliseconds) = 0;
+    [[nodiscard]] virtual int TiltDown(int start, int milliseconds) = 0;
     virtual int GetBrightness(int useDefault) = 0;
-    virtual int SetBrightness(int level, int useDefault) = 0;
+    [[nodiscard]] virtual int SetBrightness(int level, int useDefault) = 0;
     virtual int GetContrast(int useDefault) = 0;
-    virtual int SetContrast(int level, int useDefault) = 0;
-    virtual int ShowPropertyPages(HWND owner) = 0;
+    [[nodiscard]] virtual int SetContrast(int level, int useDefault) = 0;
+    [[nodiscard]] virtual int ShowPropertyPages(HWND owner) = 0;
 
     // Marks and the list link; user-interface thread only, no lock.
     int32_t GetDeletedMark() const { return deletedMark_; }
@@ -130,13 +130,13 @@ public:
     }
     // Saves the current frame: format 1 JPEG of `quality`, any other PNG, replacing a file that exists. 1 on
     // success; 0 when there is no frame (nothing is written), no encoder is found or the save fails.
-    int SaveFrame(std::wstring_view path, int format, int quality) {
+    [[nodiscard]] int SaveFrame(std::wstring_view path, int format, int quality) {
         return SaveFrameAs(path, PhotoFormatFromStored(format), quality) == FrameSave::kSaved ? 1 : 0;
     }
     // Copies the current frame when its byte size is `size` (230,400 or 921,600). Without a frame the
     // buffer's first `size` bytes are zeroed and 0 returned; a frame of another size copies nothing and
     // returns 0.
-    int CopyFrame(uint8_t* buffer, int size, imaging::BitmapInfo* header) {
+    [[nodiscard]] int CopyFrame(uint8_t* buffer, int size, imaging::BitmapInfo* header) {
         return frames_.CopyFrame(buffer, size, header);
     }
 
@@ -150,19 +150,19 @@ public:
 
     // Recording (engine/video_recording.cpp, engine/audio_recording.cpp): build (1) or tear down (0) the
     // recording graph, and start (1) or stop (0) a recording into it. Each forwards to a named form below.
-    int BuildVideoGraph(int build);
-    int RecordVideo(int start);
-    int BuildAudioGraph(int build);
-    int RecordAudio(int start);
+    [[nodiscard]] int BuildVideoGraph(int build);
+    [[nodiscard]] int RecordVideo(int start);
+    [[nodiscard]] int BuildAudioGraph(int build);
+    [[nodiscard]] int RecordAudio(int start);
     // The named forms. A device has one recording graph, built for video (cameras) or sound (microphones);
     // tearing it down and stopping its recording are the same for both. 1 on success; building or starting
     // what already runs is a success, and so is stopping what does not record.
-    int BuildVideoRecordingGraph();
-    int BuildAudioRecordingGraph();
-    int TearDownRecordingGraph();  // 0 when there was no graph or it would not stop
-    int StartVideoRecording();
-    int StartAudioRecording();
-    int StopRecording();
+    [[nodiscard]] int BuildVideoRecordingGraph();
+    [[nodiscard]] int BuildAudioRecordingGraph();
+    [[nodiscard]] int TearDownRecordingGraph();  // 0 when there was no graph or it would not stop
+    [[nodiscard]] int StartVideoRecording();
+    [[nodiscard]] int StartAudioRecording();
+    [[nodiscard]] int StopRecording();
 
 protected:
     explicit Device(int32_t type);
@@ -215,8 +215,8 @@ private:
     // What the state setters share: the change under the state lock and its notification.
     void ChangeState(int32_t bits, bool on);
 
-    int BuildRecordingGraph(RecordingGraphBuilder& builder);
-    int StartRecording(std::wstring_view kind, std::wstring_view extension);
+    [[nodiscard]] int BuildRecordingGraph(RecordingGraphBuilder& builder);
+    [[nodiscard]] int StartRecording(std::wstring_view kind, std::wstring_view extension);
 
     // The detection worker's loop, and the pass of a camera's worker in it.
     void RunDetection(StopFlag& stop, bool microphone);

@@ -12,7 +12,7 @@ namespace kestrova {
 
 class DeviceFrames {
 public:
-    FrameSave SaveFrameAs(std::wstring_view path, PhotoFormat format, int quality) {
+    [[nodiscard]] FrameSave SaveFrameAs(std::wstring_view path, PhotoFormat format, int quality) {
         return frames_.SaveFrameAs(path, format, quality);
     }
     void NoteShown() { frames_.NoteShown(); }

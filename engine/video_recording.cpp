@@ -84,7 +84,7 @@ HRESULT RecorderGrabberCallback::SampleCB(double, MediaSample*) {
 HRESULT RecorderGrabberCallback::BufferCB(double, uint8_t* buffer, long length) {
     // Without a frame of this size the buffer is recorded black or as it was: a camera that has not sent a
     // picture yet is no failure to report 25 times a second.
-    device_->CopyFrame(buffer, int(length), nullptr);
+    (void)device_->CopyFrame(buffer, int(length), nullptr);
     return S_OK;
 }
 

@@ -149,11 +149,12 @@ private:
             calls_->Set(level, value);  // the camera's answer is not shown back
             return;
         }
+        // The levels read back show what the camera holds, so a level it refused shows as the one before.
         Device& device = *params_->device;
         if (level == PictureLevel::Brightness)
-            device.SetBrightness(value, 0);
+            (void)device.SetBrightness(value, 0);
         else
-            device.SetContrast(value, 0);
+            (void)device.SetContrast(value, 0);
         ReadLevels();
     }
 
@@ -165,7 +166,8 @@ private:
 
     void OnAdvanced() {
         if (!EnsureListed()) return;
-        params_->device->ShowPropertyPages(Window());
+        // The driver's own window tells what it could not set; the levels are read back either way.
+        (void)params_->device->ShowPropertyPages(Window());
         ReadLevels();
     }
 

@@ -132,7 +132,7 @@ int64_t Run(HWND window, uint32_t ms, Display& display, Device* head, Device* se
         if (msg.message == WM_TIMER && msg.wParam == kEndTimer) break;
         if (msg.message == WM_TIMER && msg.wParam == kPaintTimer && paintDue) {
             if (wholeFrames)
-                for (Device* device : shown) device->CopyFrame(copy.data(), int(copy.size()), nullptr);
+                for (Device* device : shown) (void)device->CopyFrame(copy.data(), int(copy.size()), nullptr);
             display.Paint(head, selected, streams);
             paintDue = false;
             ++paints;

@@ -8,12 +8,14 @@
 #include "engine/ipcam/camera_control.h"
 #include "engine/ipcam/camera_model.h"
 #include "engine/ipcam/host_redirect.h"
+#include "platform/base/log.h"
 #include "platform/base/text.h"
 #include "platform/net/base64.h"
 
 namespace kestrova {
 namespace {
 
+constexpr char kComponent[] = "ip camera";
 constexpr size_t kCredentialsCapacity = 2048;
 constexpr size_t kUserPasswordBytes = 511;
 
@@ -43,8 +45,9 @@ IpCameraDevice::~IpCameraDevice() { ShutDown(); }
 int IpCameraDevice::GetType() { return kDeviceIpCamera; }
 
 int IpCameraDevice::Init(const DeviceParams* params) {
-    StopRecording();
-    Stop();
+    // Made again from nothing: what cannot stop was not running.
+    (void)StopRecording();
+    (void)Stop();
     connection_.Write([](CameraConnection& connection) { connection = CameraConnection{}; });
     ResetBaseFields();
     SetRecordAudio(0);
@@ -103,7 +106,8 @@ int IpCameraDevice::Start() {
         // waits for a reader that is still running.
         reader_.running = 1;
         if (reader_.worker.Start([this](StopFlag& stop) { RunReader(stop); })) return 1;
-    } catch (const std::system_error&) {
+    } catch (const std::system_error& error) {
+        LogError(kComponent, NameForLog() + ": no thread to read the camera: " + error.what());
     }
     reader_.running = 0;
     return 0;
@@ -142,7 +146,8 @@ int IpCameraDevice::StartPtzCommand(int command, int32_t durationMs) {
     CameraConnection connection = CopyConnection();
     try {
         StartDetached([connection, command, durationMs] { RunPtzCommand(connection, command, durationMs); });
-    } catch (const std::system_error&) {
+    } catch (const std::system_error& error) {
+        LogError(kComponent, NameForLog() + ": no thread to move the camera: " + error.what());
         return 0;
     }
     return 1;

@@ -109,7 +109,7 @@ TEST_F(DeviceKindsTest, TheVirtualCamerasMovingPictureOpensThePopupOnceAlarmIsOn
     EXPECT_EQ(SendMessageW(Control(kDeviceListBoxId), LB_GETITEMDATA, 0, 0), kCameraAlarmIcon);
     camera->StopDetection();
     camera->StopAlarm();
-    camera->Stop();
+    (void)camera->Stop();
 }
 
 TEST_F(DeviceKindsTest, AMicrophonePowersWithoutAWindowAndHasNothingToPublish) {

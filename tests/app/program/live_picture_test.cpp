@@ -75,7 +75,7 @@ TEST_F(LivePictureTest, APoweredVirtualCameraShowsItsPictureInTheDisplay) {
     EXPECT_LT(emptyColours, 6u);
 
     TakeScreenshot();
-    camera->Stop();
+    (void)camera->Stop();
 }
 
 // A camera's picture as cameras code it (4:2:0, quality 80): lit gradients with a fine texture, a chequered

@@ -370,7 +370,7 @@ TEST_F(MainWindowTest, ClosingSavesTheSettingsStopsEveryDeviceAndQuitsWithZero) 
             auto* device = new Watched(events);
             device->SetFriendlyName(L"Camera");
             device->SetNotifyWindow(main);
-            Main().GetDeviceList().Add(device)->Start();
+            ASSERT_EQ(Main().GetDeviceList().Add(device)->Start(), 1);
         }
         auto* idle = new Watched(events);
         idle->SetFriendlyName(L"Idle");

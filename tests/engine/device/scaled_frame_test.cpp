@@ -254,7 +254,7 @@ TEST(ScaledFrameTest, EachFrameIsDecodedOnceHoweverManyShowAndReadIt) {
         auto showAndRead = [&] {
             device.NoteShown();
             for (const Canvas* window : c.windows) device.DrawFrame(window->Dc(), window->All());
-            if (c.copied) device.CopyFrame(copy.data(), kFrameBytes640x480, nullptr);
+            if (c.copied) (void)device.CopyFrame(copy.data(), kFrameBytes640x480, nullptr);
         };
         // The first frame tells the device how it is shown and read.
         device.PutJpeg(jpeg, {kWidth, kHeight, false});

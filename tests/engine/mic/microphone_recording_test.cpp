@@ -44,7 +44,7 @@ TEST(MicrophoneRecording, RecordsTheAlsaDevicesSamplesIntoAWavFile) {
         return files.size() == 1 && std::filesystem::file_size(files[0], error) >= 64 * 1024;
     }));
     ASSERT_EQ(mic.device.RecordAudio(0), 1);
-    mic.device.BuildAudioGraph(0);
+    EXPECT_EQ(mic.device.BuildAudioGraph(0), 1);
 
     const std::vector<std::string> files = WavFiles(audio);
     ASSERT_EQ(files.size(), 1u);

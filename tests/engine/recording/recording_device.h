@@ -14,7 +14,7 @@ namespace kestrova::testing {
 class RecordingDevice : public TestDevice {
 public:
     explicit RecordingDevice(int32_t type = kDeviceUsbCamera) : TestDevice(type) {}
-    ~RecordingDevice() override { BuildVideoGraph(0); }
+    ~RecordingDevice() override { (void)BuildVideoGraph(0); }
 
     // The recording graph, or null when none is built.
     std::shared_ptr<media::FilterGraph> Graph() {

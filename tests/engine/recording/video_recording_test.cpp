@@ -121,7 +121,7 @@ TEST(VideoRecording, MediumCompressionKeepsMoreThanHighCompression) {
     for (int compression = 0; compression < 2; ++compression) {
         Camera camera(2, compression);
         PutHalves(camera.device, 640, 480);
-        ASSERT_EQ(camera.device.BuildVideoGraph(1), 1);
+        EXPECT_EQ(camera.device.BuildVideoGraph(1), 1);
         RecordFrames(camera.device, 5);
         const auto files = camera.Files();
         ASSERT_EQ(files.size(), 1u);
@@ -148,7 +148,7 @@ TEST_F(VideoRecordingFiles, EachRecordingGetsTheNextNumberAndStartingTwiceMakesO
     std::filesystem::current_path(current.native());
     {
         Camera camera;
-        ASSERT_EQ(camera.device.BuildVideoGraph(1), 1);
+        EXPECT_EQ(camera.device.BuildVideoGraph(1), 1);
         camera.notes.Drain();
         EXPECT_EQ(camera.device.RecordVideo(0), 1);
         EXPECT_TRUE(camera.notes.Drain().empty()) << "stopping without a recording posts nothing";
@@ -201,8 +201,8 @@ TEST_F(VideoRecordingFiles, TwoCamerasStartingInTheSameSecondWriteTwoFiles) {
     std::thread other([&] { EXPECT_EQ(b.RecordVideo(1), 1); });
     EXPECT_EQ(a.RecordVideo(1), 1);
     other.join();
-    a.RecordVideo(0);
-    b.RecordVideo(0);
+    EXPECT_EQ(a.RecordVideo(0), 1);
+    EXPECT_EQ(b.RecordVideo(0), 1);
     EXPECT_EQ(RecordedFiles(storage.path(), L"Videos/"), (std::vector<std::string>{kFirst, kSecond}));
 }
 
@@ -214,7 +214,7 @@ TEST_F(VideoRecordingFiles, TheGraphIsInTheRunningObjectTableWhileItIsBuilt) {
     std::swprintf(expected, 64, L"!FilterGraph %08x pid %08x", unsigned(uintptr_t(graph.get())),
                   unsigned(getpid()));
     EXPECT_EQ(RotFind(expected), graph);
-    camera.device.BuildVideoGraph(0);
+    EXPECT_EQ(camera.device.BuildVideoGraph(0), 1);
     EXPECT_EQ(RotFind(expected), nullptr);
 }
 
@@ -254,11 +254,11 @@ TEST(VideoRecordingThreads, ATeardownNeverMeetsAStartOrStopHalfway) {
     std::thread alarm([&] {
         while (!done.load()) {
             if (camera.device.RecordVideo(1) == 1) ++started;
-            camera.device.RecordVideo(0);
+            (void)camera.device.RecordVideo(0);  // it may find its graph torn down under it
         }
     });
     for (int i = 0; i < 40; ++i) {
-        camera.device.BuildVideoGraph(1);
+        EXPECT_EQ(camera.device.BuildVideoGraph(1), 1);
         // Each graph is torn down only once the alarm has started a recording in it.
         const int before = started.load();
         EXPECT_TRUE(WaitUntil([&] { return started.load() > before; }));

@@ -17,6 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!ReadImageSize(data, size, &readWidth, &readHeight) || readWidth != width || readHeight != height) {
         __builtin_trap();
     }
-    DecodeInto(data, size, width, height, rows.data() + size_t(height - 1) * stride, -stride);
+    (void)DecodeInto(data, size, width, height, rows.data() + size_t(height - 1) * stride, -stride);
     return 0;
 }

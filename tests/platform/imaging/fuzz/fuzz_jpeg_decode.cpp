@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2 || data[0] != 0xFF || data[1] != 0xD8) return 0;
 
     int width = 0, height = 0;
-    ReadImageSize(data, size, &width, &height);
+    (void)ReadImageSize(data, size, &width, &height);
     std::vector<int> chosen;
     for (int y = 0; y < height; y += 1 + y % 5) chosen.push_back(y);
     std::vector<int> columns(size_t(width > 0 ? width : 0));
@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (picture) {
         const int stride = picture->Width() * 3;
         std::vector<uint8_t> rows(size_t(stride) * size_t(picture->Height()));
-        DecodeInto(data, size, picture->Width(), picture->Height(), rows.data(), stride);
+        (void)DecodeInto(data, size, picture->Width(), picture->Height(), rows.data(), stride);
     }
 
     const auto after = Bitmap::Decode(reference.jpeg.data(), reference.jpeg.size());
