@@ -25,7 +25,9 @@ constexpr int kStreamHeight = 480;
 constexpr int kStreamFramesPerSecond = 25;
 
 // Camera-like pictures: a lit scene with fine texture and a bright block that moves from one to the next,
-// coded as cameras code them (4:2:0, quality 80).
+// coded as cameras code them (4:2:0, quality 80), about 24 KB each, the size of a 640 x 480 frame of an
+// indoor camera. The texture's grain sets the size: entropy decoding is most of what a decode costs, so a
+// grainier scene weighs on every decode alike, scaled or whole.
 inline std::vector<std::string> ScenePictures() {
     tjhandle encoder = tjInitCompress();
     std::vector<uint8_t> pixels(size_t(kStreamWidth) * kStreamHeight * 3);
@@ -33,7 +35,7 @@ inline std::vector<std::string> ScenePictures() {
     for (int n = 0; n < 8; ++n) {
         for (int y = 0; y < kStreamHeight; ++y) {
             for (int x = 0; x < kStreamWidth; ++x) {
-                const unsigned texture = ((unsigned(x) * 2654435761u) ^ (unsigned(y) * 40503u)) >> 27;
+                const unsigned texture = ((unsigned(x) * 2654435761u) ^ (unsigned(y) * 40503u)) >> 29;
                 const bool block = x / 80 == n && y >= 160 && y < 320;
                 uint8_t* p = &pixels[(size_t(y) * kStreamWidth + x) * 3];
                 p[0] = uint8_t(block ? 240 : x / 4 + texture);
