@@ -28,52 +28,56 @@ bool AnyCellSet(const MaskGrid& mask) {
     return std::any_of(mask.begin(), mask.end(), [](int32_t cell) { return cell != 0; });
 }
 
-// The alarm record's fields beside the device's accessors of the same values.
+// The alarm record's fields beside the settings store's accessors of the same values. They are the store's
+// members, called on the device's store: the sanitizer takes a call through a Device member pointer made from
+// one of them for a call on the wrong object, as the store lies inside the device at an offset.
 template <class Record>
 struct NumberField {
     int32_t Record::*field;
-    int (Device::*get)();
-    void (Device::*set)(int);
+    int (DeviceSettingsStore::*get)();
+    void (DeviceSettingsStore::*set)(int);
 };
 constexpr NumberField<AlarmActions> kActionFields[] = {
-    {&AlarmActions::save, &Device::GetSaveFiles, &Device::SetSaveFiles},
-    {&AlarmActions::photo, &Device::GetSavePhotos, &Device::SetSavePhotos},
-    {&AlarmActions::video, &Device::GetRecordVideo, &Device::SetRecordVideo},
-    {&AlarmActions::audio, &Device::GetRecordAudio, &Device::SetRecordAudio},
-    {&AlarmActions::playSound, &Device::GetPlaySound, &Device::SetPlaySound},
-    {&AlarmActions::sound, &Device::GetSoundKind, &Device::SetSoundKind},
-    {&AlarmActions::preview, &Device::GetPreview, &Device::SetPreview},
-    {&AlarmActions::previewKind, &Device::GetPreviewKind, &Device::SetPreviewKind},
-    {&AlarmActions::run, &Device::GetRunFile, &Device::SetRunFile},
-    {&AlarmActions::sendEmail, &Device::GetSendEmail, &Device::SetSendEmail},
+    {&AlarmActions::save, &DeviceSettingsStore::GetSaveFiles, &DeviceSettingsStore::SetSaveFiles},
+    {&AlarmActions::photo, &DeviceSettingsStore::GetSavePhotos, &DeviceSettingsStore::SetSavePhotos},
+    {&AlarmActions::video, &DeviceSettingsStore::GetRecordVideo, &DeviceSettingsStore::SetRecordVideo},
+    {&AlarmActions::audio, &DeviceSettingsStore::GetRecordAudio, &DeviceSettingsStore::SetRecordAudio},
+    {&AlarmActions::playSound, &DeviceSettingsStore::GetPlaySound, &DeviceSettingsStore::SetPlaySound},
+    {&AlarmActions::sound, &DeviceSettingsStore::GetSoundKind, &DeviceSettingsStore::SetSoundKind},
+    {&AlarmActions::preview, &DeviceSettingsStore::GetPreview, &DeviceSettingsStore::SetPreview},
+    {&AlarmActions::previewKind, &DeviceSettingsStore::GetPreviewKind, &DeviceSettingsStore::SetPreviewKind},
+    {&AlarmActions::run, &DeviceSettingsStore::GetRunFile, &DeviceSettingsStore::SetRunFile},
+    {&AlarmActions::sendEmail, &DeviceSettingsStore::GetSendEmail, &DeviceSettingsStore::SetSendEmail},
 };
 constexpr NumberField<EmailSettings> kEmailNumbers[] = {
-    {&EmailSettings::port, &Device::GetSmtpPort, &Device::SetSmtpPort},
-    {&EmailSettings::protocol, &Device::GetSmtpProtocol, &Device::SetSmtpProtocol},
+    {&EmailSettings::port, &DeviceSettingsStore::GetSmtpPort, &DeviceSettingsStore::SetSmtpPort},
+    {&EmailSettings::protocol, &DeviceSettingsStore::GetSmtpProtocol, &DeviceSettingsStore::SetSmtpProtocol},
 };
 // The device keeps these as UTF-8 and converts them both ways.
 struct EmailText {
     wchar_t (EmailSettings::*field)[kEmailTextCapacity];
-    int (Device::*get)(wchar_t*, int);
-    int (Device::*set)(std::wstring_view);
+    int (DeviceSettingsStore::*get)(wchar_t*, int);
+    int (DeviceSettingsStore::*set)(std::wstring_view);
 };
 constexpr EmailText kEmailTexts[] = {
-    {&EmailSettings::host, &Device::GetSmtpServer, &Device::SetSmtpServer},
-    {&EmailSettings::user, &Device::GetSmtpUser, &Device::SetSmtpUser},
-    {&EmailSettings::password, &Device::GetSmtpPassword, &Device::SetSmtpPassword},
-    {&EmailSettings::sender, &Device::GetEmailSender, &Device::SetEmailSender},
-    {&EmailSettings::recipient, &Device::GetEmailRecipient, &Device::SetEmailRecipient},
+    {&EmailSettings::host, &DeviceSettingsStore::GetSmtpServer, &DeviceSettingsStore::SetSmtpServer},
+    {&EmailSettings::user, &DeviceSettingsStore::GetSmtpUser, &DeviceSettingsStore::SetSmtpUser},
+    {&EmailSettings::password, &DeviceSettingsStore::GetSmtpPassword, &DeviceSettingsStore::SetSmtpPassword},
+    {&EmailSettings::sender, &DeviceSettingsStore::GetEmailSender, &DeviceSettingsStore::SetEmailSender},
+    {&EmailSettings::recipient, &DeviceSettingsStore::GetEmailRecipient,
+     &DeviceSettingsStore::SetEmailRecipient},
 };
 
-void ReadAlarmActions(Device& device, AlarmActions& actions) {
-    actions.type = device.GetType();
+void ReadAlarmActions(Device& owner, AlarmActions& actions) {
+    actions.type = owner.GetType();
+    DeviceSettingsStore& device = owner;
     for (const auto& f : kActionFields) actions.*f.field = (device.*f.get)();
     device.GetRunFilePath(actions.fileToRun, kRunFileCapacity - 2);
     for (const auto& f : kEmailNumbers) actions.email.*f.field = (device.*f.get)();
     for (const auto& f : kEmailTexts) (device.*f.get)(actions.email.*f.field, kEmailTextChars);
 }
 
-void WriteAlarmActions(Device& device, const AlarmActions& actions) {
+void WriteAlarmActions(DeviceSettingsStore& device, const AlarmActions& actions) {
     for (const auto& f : kActionFields) (device.*f.set)(actions.*f.field);
     device.SetRunFilePath(actions.fileToRun);
     for (const auto& f : kEmailNumbers) (device.*f.set)(actions.email.*f.field);

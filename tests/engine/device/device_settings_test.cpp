@@ -180,7 +180,7 @@ void FillSettings(Device& d) {
     d.SetEmailRecipient(L"me@localhost");
 }
 
-std::wstring Text(Device& d, int (Device::*get)(wchar_t*, int)) {
+std::wstring Text(Device& d, int (DeviceSettingsStore::*get)(wchar_t*, int)) {
     wchar_t buffer[1001] = {};
     (d.*get)(buffer, 1000);
     return buffer;
@@ -202,16 +202,19 @@ TEST(DeviceSettingsTest, ACameraSurvivesASaveAndRestore) {
 
     TestDevice second(kDeviceUsbCamera);
     second.SetSettings(record);
-    using Getter = int (Device::*)();
-    const Getter flags[] = {&Device::GetSaveFiles,   &Device::GetSavePhotos,  &Device::GetRecordVideo,
-                            &Device::GetRecordAudio, &Device::GetPlaySound,   &Device::GetSoundKind,
-                            &Device::GetPreview,     &Device::GetPreviewKind, &Device::GetRunFile,
-                            &Device::GetSendEmail,   &Device::GetSmtpPort,    &Device::GetSmtpProtocol};
+    using Getter = int (DeviceSettingsStore::*)();
+    const Getter flags[] = {&DeviceSettingsStore::GetSaveFiles,   &DeviceSettingsStore::GetSavePhotos,
+                            &DeviceSettingsStore::GetRecordVideo, &DeviceSettingsStore::GetRecordAudio,
+                            &DeviceSettingsStore::GetPlaySound,   &DeviceSettingsStore::GetSoundKind,
+                            &DeviceSettingsStore::GetPreview,     &DeviceSettingsStore::GetPreviewKind,
+                            &DeviceSettingsStore::GetRunFile,     &DeviceSettingsStore::GetSendEmail,
+                            &DeviceSettingsStore::GetSmtpPort,    &DeviceSettingsStore::GetSmtpProtocol};
     for (Getter g : flags) EXPECT_EQ((second.*g)(), (first.*g)());
-    using TextGetter = int (Device::*)(wchar_t*, int);
-    const TextGetter texts[] = {&Device::GetRunFilePath, &Device::GetSmtpServer,
-                                &Device::GetSmtpUser,    &Device::GetSmtpPassword,
-                                &Device::GetEmailSender, &Device::GetEmailRecipient};
+    using TextGetter = int (DeviceSettingsStore::*)(wchar_t*, int);
+    const TextGetter texts[] = {
+        &DeviceSettingsStore::GetRunFilePath, &DeviceSettingsStore::GetSmtpServer,
+        &DeviceSettingsStore::GetSmtpUser,    &DeviceSettingsStore::GetSmtpPassword,
+        &DeviceSettingsStore::GetEmailSender, &DeviceSettingsStore::GetEmailRecipient};
     for (TextGetter g : texts) {
         EXPECT_EQ(Text(second, g), Text(first, g));
         EXPECT_FALSE(Text(second, g).empty());

@@ -82,14 +82,14 @@ TEST(DeviceTest, SetStatePostsEveryChangeEvenWhenNothingChanged) {
 }
 
 TEST(DeviceTest, SmtpTextsKeepAtMost51BytesCutAtACharacterBoundary) {
-    using Setter = int (Device::*)(std::wstring_view);
-    using Getter = int (Device::*)(wchar_t*, int);
+    using Setter = int (DeviceSettingsStore::*)(std::wstring_view);
+    using Getter = int (DeviceSettingsStore::*)(wchar_t*, int);
     const std::pair<Setter, Getter> fields[] = {
-        {&Device::SetSmtpServer, &Device::GetSmtpServer},
-        {&Device::SetSmtpUser, &Device::GetSmtpUser},
-        {&Device::SetSmtpPassword, &Device::GetSmtpPassword},
-        {&Device::SetEmailSender, &Device::GetEmailSender},
-        {&Device::SetEmailRecipient, &Device::GetEmailRecipient},
+        {&DeviceSettingsStore::SetSmtpServer, &DeviceSettingsStore::GetSmtpServer},
+        {&DeviceSettingsStore::SetSmtpUser, &DeviceSettingsStore::GetSmtpUser},
+        {&DeviceSettingsStore::SetSmtpPassword, &DeviceSettingsStore::GetSmtpPassword},
+        {&DeviceSettingsStore::SetEmailSender, &DeviceSettingsStore::GetEmailSender},
+        {&DeviceSettingsStore::SetEmailRecipient, &DeviceSettingsStore::GetEmailRecipient},
     };
     struct Case {
         std::wstring text;
