@@ -49,7 +49,9 @@ void PowerOn(Device* device) {
 }
 
 void PowerOff(Device* device) {
-    if (!device->Stop()) LogError("devices", ToUtf8(NameOf(device)) + ": did not stop, so it stays on");
+    // A device that never ran has nothing to stop, and says so: only one still powered failed.
+    if (!device->Stop() && device->GetState(kStatePowered))
+        LogError("devices", ToUtf8(NameOf(device)) + ": did not stop, so it stays on");
 }
 
 int ListIcon(Device* device) {

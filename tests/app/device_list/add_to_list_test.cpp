@@ -1,4 +1,5 @@
-// Listing a new device from the main window's pieces: a device the list has no name for is logged.
+// Listing and powering off a device from the main window's pieces: a device the list has no name for is
+// logged, and so is one that stays on.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -28,6 +29,21 @@ TEST(AddToListTest, ADeviceWithoutAFreeNameIsLoggedAndGone) {
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(list.GetHead(), added);
     EXPECT_EQ(log.Text().find("Door"), std::string::npos);
+}
+
+TEST(PowerOffTest, OnlyADeviceThatStaysPoweredIsLogged) {
+    testing::LogCapture log;
+    TestDevice neverRan(kDeviceUsbCamera, L"Porch");
+    neverRan.RefuseStop();
+    PowerOff(&neverRan);
+    EXPECT_EQ(log.Text().find("Porch"), std::string::npos) << "a device that never ran is already off";
+
+    TestDevice stuck(kDeviceUsbCamera, L"Gate");
+    ASSERT_TRUE(stuck.Start());
+    stuck.RefuseStop();
+    PowerOff(&stuck);
+    EXPECT_EQ(log.LinesWith("Gate: did not stop, so it stays on").size(), 1u);
+    EXPECT_TRUE(stuck.GetState(kStatePowered));
 }
 
 }  // namespace

@@ -46,6 +46,7 @@ int TestDevice::Start() {
 }
 
 int TestDevice::Stop() {
+    if (stopRefused_) return 0;
     if (GetState(kStatePowered)) ClearStateBits(kStatePowered);
     return 1;
 }

@@ -65,10 +65,14 @@ public:
 
     // From now on Start fails, as an IP camera's does when its reader gets no thread.
     void RefuseStart() { startRefused_ = true; }
+    // From now on Stop fails and changes nothing, as a USB camera's does when its graph will not stop, or
+    // when it never ran and has no graph to stop.
+    void RefuseStop() { stopRefused_ = true; }
 
 private:
     bool* destroyed_;
     bool startRefused_ = false;
+    bool stopRefused_ = false;
 };
 
 // Puts devices named `stem` and `stem`-1 .. `stem`-9998 at the list's head: every name the list may give a
