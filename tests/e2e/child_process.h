@@ -31,6 +31,8 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool Started() const { return pid_ > 0; }
+    // The program's process id (its threads' CPU and memory are under /proc/<id>); -1 when it did not start.
+    pid_t Pid() const { return pid_; }
     // The exit code once the program ended by itself; -1 when a signal ended it. None while it runs.
     std::optional<int> ExitCode();
     // Waits up to `limit` for the end; the exit code, or none when it still runs.

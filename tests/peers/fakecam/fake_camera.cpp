@@ -192,7 +192,9 @@ bool FakeCamera::SendAll(int connection, const std::string& bytes, bool paced) {
         pause = paced ? pause_ : std::chrono::milliseconds(0);
     }
     for (size_t at = 0; at < bytes.size(); at += pieceSize) {
-        if (!SendBytes(connection, bytes.data() + at, std::min(pieceSize, bytes.size() - at))) return false;
+        const size_t piece = std::min(pieceSize, bytes.size() - at);
+        if (!SendBytes(connection, bytes.data() + at, piece)) return false;
+        if (paced) streamBytesSent_.fetch_add(int64_t(piece), std::memory_order_relaxed);
         if (pause.count() > 0 && !server_.PauseUntil(std::chrono::steady_clock::now() + pause)) return false;
     }
     return !server_.Stopping();

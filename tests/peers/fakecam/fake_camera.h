@@ -7,6 +7,7 @@
 //
 // Configure it before the client connects; every setter and Requests() may be called from any thread.
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -62,6 +63,8 @@ public:
     bool WaitForRequests(size_t count, std::chrono::milliseconds limit = std::chrono::seconds(5));
     // The number of stream connections still open.
     int OpenStreams() const;
+    // The bytes sent so far on every stream connection together.
+    int64_t StreamBytesSent() const { return streamBytesSent_.load(std::memory_order_relaxed); }
 
 private:
     void Serve(int connection);
@@ -73,6 +76,7 @@ private:
     std::condition_variable changed_;  // a request came
     std::vector<FakeCameraRequest> requests_;
     int openStreams_ = 0;
+    std::atomic<int64_t> streamBytesSent_{0};
 
     std::vector<int> refusedFamilies_;
     std::string redirectLocation_;
