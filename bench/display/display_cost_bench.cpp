@@ -30,6 +30,7 @@
 #include "bench/ipcam/loopback_camera.h"
 #include "bench/ipcam/notify_window.h"
 #include "bench/support/camera_stream.h"
+#include "bench/support/median.h"
 #include "bench/support/run_in_child.h"
 #include "engine/device_messages.h"
 #include "engine/ipcam/ip_camera_device.h"
@@ -194,12 +195,6 @@ bool MeasureInChild(const Case& c, int port, uint32_t measureMs, const std::vect
         measure);
 }
 
-double Median(std::vector<double> values) {
-    const auto middle = values.begin() + ptrdiff_t(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
-}
-
 }  // namespace
 }  // namespace kestrova
 
@@ -254,12 +249,12 @@ int main(int argc, char** argv) {
             decodes.push_back(double(m.decodes) / double(m.frames));
         }
         const Case& k = kCases[c];
-        const double ratio = Median(ratios), mb = Median(megabytes);
+        const double ratio = bench::Median(ratios), mb = bench::Median(megabytes);
         const bool ok = (k.bound == 0 || ratio <= k.bound) && mb <= kMegabytesPerCamera;
         met = met && ok;
         std::printf("%-24s  %8.0f  %13.2f  %8.1f  %12.3f  %14.3f  %6.2f  %5.3f  %9.2f", k.name,
-                    Median(framesPerSecond), Median(decodes), Median(paintsPerSecond), Median(perFrame),
-                    Median(bare), ratio, Median(cores), mb);
+                    bench::Median(framesPerSecond), bench::Median(decodes), bench::Median(paintsPerSecond),
+                    bench::Median(perFrame), bench::Median(bare), ratio, bench::Median(cores), mb);
         if (k.bound > 0) std::printf("  <= %.2f %s", k.bound, ok ? "met" : "NOT MET");
         std::printf("\n");
     }

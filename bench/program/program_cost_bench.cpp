@@ -25,6 +25,7 @@
 #include "bench/program/process_figures.h"
 #include "bench/program/watched_program.h"
 #include "bench/support/camera_stream.h"
+#include "bench/support/median.h"
 #include "tests/e2e/virtual_display.h"
 #include "tests/peers/fakecam/fake_camera.h"
 #include "tests/support/temp_folder.h"
@@ -110,12 +111,6 @@ bool MeasureCase(const Case& c, std::chrono::seconds measured, const std::vector
     return true;
 }
 
-double Median(std::vector<double> values) {
-    const auto middle = values.begin() + ptrdiff_t(values.size() / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
-}
-
 }  // namespace
 }  // namespace kestrova
 
@@ -160,12 +155,12 @@ int main(int argc, char** argv) {
             cores.push_back(m.cpuSeconds / m.seconds);
             megabytes.push_back(m.megabytesPerCamera);
         }
-        const double ratio = Median(ratios), perCamera = Median(megabytes);
+        const double ratio = bench::Median(ratios), perCamera = bench::Median(megabytes);
         const bool caseMet = ratio <= kCases[c].bound && perCamera <= kMegabytesPerCamera;
         met = met && caseMet;
         std::printf("%-24s  %8.0f  %12.3f  %14.3f  %6.2f  %5.3f  %9.2f  <= %.2f %s\n", kCases[c].name,
-                    Median(framesPerSecond), Median(perFrame), Median(bare), ratio, Median(cores), perCamera,
-                    kCases[c].bound, caseMet ? "met" : "NOT MET");
+                    bench::Median(framesPerSecond), bench::Median(perFrame), bench::Median(bare), ratio,
+                    bench::Median(cores), perCamera, kCases[c].bound, caseMet ? "met" : "NOT MET");
     }
     std::printf("\ntargets (x bare decode per frame, and <= %.1f MB per camera): %s\n", kMegabytesPerCamera,
                 met ? "met" : "NOT MET");
