@@ -163,11 +163,19 @@ void FrameStore::DecodeShownJpeg(FrameState& state, bool wholeNeeded) {
 }
 
 const ScaledFrame* FrameStore::ScaledFrameToDraw(FrameState& state, int width, int height) {
-    // Decoded whole already (or never a JPEG): the whole frame serves every size.
-    if (state.newestJpeg.bytes.empty() || width <= 0 || height <= 0) return nullptr;
+    if (width <= 0 || height <= 0) return nullptr;
+    // Once decoded whole, the frame's JPEG is the earlier one; neither is kept for a frame never a JPEG.
+    const bool decodedWhole = state.newestJpeg.bytes.empty();
+    const KeptJpeg& jpeg = decodedWhole ? state.earlierJpeg : state.newestJpeg;
+    if (jpeg.bytes.empty()) return nullptr;
     const uint64_t now = GetClock().Milliseconds();
-    const int eighths = EighthsToShow(state.newestJpeg.shape, width, height);
+    const int eighths = EighthsToShow(jpeg.shape, width, height);
+    // Noted for a frame decoded whole too (the first one shown, before any window drew it; the web
+    // snapshot's): else the next frames would decode whole for want of a drawn scale, and so would every
+    // frame after them.
     state.shownScales.NoteDrawn(eighths, now);
+    // The whole frame serves every size.
+    if (decodedWhole) return nullptr;
     if (state.scaled.frameNumber == FrameNumber() && state.scaled.eighths >= eighths) return &state.scaled;
     // Decoded once for every window that shows the device: at the largest scale any of them draws.
     const int scale = std::max(eighths, state.shownScales.Largest(now));

@@ -143,7 +143,8 @@ private:
     void NoteFrameChanged() { frameNumber_.fetch_add(1, std::memory_order_relaxed); }
     // The newest JPEG decoded at the scale that shows it `width` x `height`, for drawing; null when the frame
     // is drawn from the whole frame instead: it is decoded whole already, the drawing needs it whole, or the
-    // JPEG does not decode scaled (the whole decode then drops it as any reader would).
+    // JPEG does not decode scaled (the whole decode then drops it as any reader would). Either way the scale
+    // is noted, for the shown device's next frames.
     const ScaledFrame* ScaledFrameToDraw(FrameState& state, int width, int height);
     // Decodes the newest JPEG at `eighths` / 8 into the scaled frame; false when it does not decode.
     bool DecodeScaledKeptJpeg(FrameState& state, int eighths);

@@ -11,6 +11,10 @@
 #include <limits>
 #include <vector>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "platform/ui/area_average.h"
 #include "platform/ui/drawing.h"
 
@@ -61,6 +65,37 @@ void AverageInto(Drawing& d, AreaAverageJob job, int dx, int dy, const Region& a
                         size_t(r.right - r.left) * 4);
 }
 
+// One row of `count` pixels as the surface's 0xFFRRGGBB, one at a time.
+void ConvertRowPortable(const uint8_t* from, int bytesPerPixel, int count, uint32_t* to) {
+    for (int column = 0; column < count; ++column, from += bytesPerPixel)
+        *to++ = 0xFF000000u | uint32_t(from[2]) << 16 | uint32_t(from[1]) << 8 | from[0];
+}
+
+#if defined(__x86_64__)
+// Four 3-byte pixels a step, by one shuffle: a frame drawn at its own size (the single stream's 480 x 360)
+// is copied with every frame, and a byte at a time this copy took half as long as decoding the frame.
+__attribute__((target("ssse3"))) void ConvertRowSsse3(const uint8_t* from, int count, uint32_t* to) {
+    const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
+    int column = 0;
+    // A step loads 16 bytes, so it stops while two more pixels follow its four.
+    for (; column + 6 <= count; column += 4, from += 12, to += 4) {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to),
+                         _mm_or_si128(_mm_shuffle_epi8(pixels, spread), opaque));
+    }
+    ConvertRowPortable(from, 3, count - column, to);
+}
+#endif
+
+void ConvertRow(const uint8_t* from, int bytesPerPixel, int count, uint32_t* to) {
+#if defined(__x86_64__)
+    static const bool ssse3 = __builtin_cpu_supports("ssse3");
+    if (bytesPerPixel == 3 && ssse3) return ConvertRowSsse3(from, count, to);
+#endif
+    ConvertRowPortable(from, bytesPerPixel, count, to);
+}
+
 // Copies the pixels of a picture drawn at its own size that show in `area` (the destination at dx, dy on the
 // surface), from the source rectangle's corner (x, y).
 void CopyInto(Drawing& d, const PixelRows& src, int x, int y, int dx, int dy, const Region& area) {
@@ -70,9 +105,8 @@ void CopyInto(Drawing& d, const PixelRows& src, int x, int y, int dx, int dy, co
         for (int row = r.top; row < r.bottom; ++row) {
             const uint8_t* from = src.top + ptrdiff_t(y + row - dy) * src.stride +
                                   ptrdiff_t(x + r.left - dx) * src.bytesPerPixel;
-            uint32_t* to = s.Pixels() + size_t(row) * surfaceWidth + size_t(r.left);
-            for (int column = r.left; column < r.right; ++column, from += src.bytesPerPixel)
-                *to++ = 0xFF000000u | uint32_t(from[2]) << 16 | uint32_t(from[1]) << 8 | from[0];
+            ConvertRow(from, src.bytesPerPixel, r.right - r.left,
+                       s.Pixels() + size_t(row) * surfaceWidth + size_t(r.left));
         }
     }
 }

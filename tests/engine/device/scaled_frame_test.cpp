@@ -270,5 +270,31 @@ TEST(ScaledFrameTest, EachFrameIsDecodedOnceHoweverManyShowAndReadIt) {
     }
 }
 
+TEST(ScaledFrameTest, AWindowDrawingAFrameDecodedWholeHasTheNextOnesDecodedAtItsScale) {
+    // Fine detail, where the whole frame's average and the scaled decode differ at nearly every pixel.
+    const std::string jpeg = CameraJpeg([](int x, int y) {
+        const unsigned noise = ((unsigned(x) * 2654435761u) ^ (unsigned(y) * 40503u)) >> 26;
+        return Bgr{uint8_t(40 + noise), uint8_t(90 + noise), uint8_t(200 - noise)};
+    });
+    for (const SIZE size : kShownSizes) {
+        SCOPED_TRACE(std::to_string(size.cx) + " x " + std::to_string(size.cy));
+        const Drawn expected = DrawBothWays(jpeg, size);
+        TestDevice device;
+        Canvas canvas(size);
+        // Shown before any window drew it: the first frame decodes whole, and is drawn from the whole frame.
+        device.NoteShown();
+        device.PutJpeg(jpeg, {kWidth, kHeight, false});
+        device.DrawFrame(canvas.Dc(), canvas.All());
+        EXPECT_EQ(canvas.Levels(), expected.whole);
+        for (int frame = 0; frame < 3; ++frame) {
+            device.NoteShown();
+            device.PutJpeg(jpeg, {kWidth, kHeight, false});
+            device.DrawFrame(canvas.Dc(), canvas.All());
+            ASSERT_EQ(canvas.Levels(), expected.scaled) << "frame " << frame + 2;
+        }
+        EXPECT_EQ(device.DecodedJpegs(), 4);
+    }
+}
+
 }  // namespace
 }  // namespace kestrova::testing

@@ -121,6 +121,67 @@ INSTANTIATE_TEST_SUITE_P(
                       Shrink{"SameSizePartTopDown", 161, 121, true, {7, 9, 107, 80}, {100, 71}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(StretchDIBits, AtItsOwnSizeEveryPixelIsCopiedExactly) {
+    // Widths around the copy's steps of four pixels, parts of a picture and clipped edges; 24 and 32 bits,
+    // either way up.
+    struct Case {
+        int frameWidth, frameHeight;
+        RECT source;  // top row first
+        int bits;
+        bool topDown;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {1, 1, {0, 0, 1, 1}, 24, false},       {5, 3, {0, 0, 5, 3}, 24, false},
+        {6, 2, {0, 0, 6, 2}, 24, true},        {7, 4, {0, 0, 7, 4}, 24, false},
+        {13, 5, {2, 1, 13, 5}, 24, false},     {480, 360, {0, 0, 480, 360}, 24, false},
+        {161, 121, {7, 9, 107, 80}, 24, true}, {9, 6, {1, 1, 9, 6}, 32, false},
+        {33, 4, {0, 0, 33, 4}, 32, true},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        const int w = c.source.right - c.source.left, h = c.source.bottom - c.source.top;
+        SCOPED_TRACE(std::to_string(c.frameWidth) + " x " + std::to_string(c.frameHeight) + ", " +
+                     std::to_string(c.bits) + " bits, drawn " + std::to_string(w) + " x " +
+                     std::to_string(h));
+        const int pixelBytes = c.bits / 8, stride = (c.frameWidth * pixelBytes + 3) / 4 * 4;
+        std::vector<uint8_t> bits(size_t(stride) * size_t(c.frameHeight));
+        std::mt19937 random(11);
+        for (auto& b : bits) b = uint8_t(random());
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = c.frameWidth;
+        info.bmiHeader.biHeight = c.topDown ? -c.frameHeight : c.frameHeight;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = uint16_t(c.bits);
+        const auto pixel = [&](int x, int y) {  // y from the top
+            const uint8_t* p = bits.data() + size_t(c.topDown ? y : c.frameHeight - 1 - y) * size_t(stride) +
+                               size_t(x) * pixelBytes;
+            return RGB(p[2], p[1], p[0]);
+        };
+        const int sourceY = c.topDown ? int(c.source.top) : c.frameHeight - int(c.source.bottom);
+        // Drawn whole, and clipped to all but its outer pixels.
+        for (const bool clipped : {false, true}) {
+            Target target(w + 4, h + 4);
+            if (clipped) IntersectClipRect(target.dc, 3, 3, w + 1, h + 1);
+            SetStretchBltMode(target.dc, HALFTONE);
+            ASSERT_EQ(StretchDIBits(target.dc, 2, 2, w, h, c.source.left, sourceY, w, h, bits.data(), &info,
+                                    DIB_RGB_COLORS, SRCCOPY),
+                      h);
+            SelectClipRgn(target.dc, nullptr);
+            for (int y = 0; y < h + 4; ++y)
+                for (int x = 0; x < w + 4; ++x) {
+                    const bool shown = clipped ? x >= 3 && x < w + 1 && y >= 3 && y < h + 1
+                                               : x >= 2 && x < w + 2 && y >= 2 && y < h + 2;
+                    const COLORREF expected =
+                        shown ? pixel(c.source.left + x - 2, c.source.top + y - 2) : RGB(0, 0, 0);
+                    ASSERT_EQ(GetPixel(target.dc, x, y), expected)
+                        << x << ", " << y << (clipped ? ", clipped" : "");
+                }
+        }
+    }
+}
+
 TEST(StretchDIBits, HalftoneDrawsOnlyInsideAClipOfTwoRectangles) {
     Frame frame = Noise(640, 480);
     Target whole(200, 160), clipped(200, 160);
