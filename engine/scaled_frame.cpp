@@ -5,9 +5,10 @@
 namespace kestrova {
 namespace {
 
-// The decoder's 3/8 costs more than its half (0.6 ms against 0.55 on a 45 KB camera picture, more with
-// several decoding at once), whose picture covers whatever 3/8 covers and averages down as cheaply.
-constexpr int kSlowerThanAHalf = 3;
+// The scales the decoder runs vector code for, smallest first. Its 3/8 and 5/8 to 7/8 run plain loops: on a
+// 24 KB 640 x 480 camera picture 3/8 takes 0.51 ms against the half's 0.39, and 6/8 0.91 ms against a whole
+// decode's 0.58, more than the whole decode and its average down to the drawn size together.
+constexpr int kFastEighths[] = {1, 2, 4};
 
 // How long a drawing or a whole read keeps its say in how the next frames are decoded: windows draw at
 // least every 40 ms, a recorder copies several frames a second.
@@ -43,8 +44,7 @@ void BlackOutCells(uint8_t* topLeft, ptrdiff_t rowStep, int width, int height, c
 }  // namespace
 
 int EighthsToShow(const FrameShape& frame, int width, int height) {
-    for (int eighths = 1; eighths < kWholeEighths; ++eighths) {
-        if (eighths == kSlowerThanAHalf) continue;
+    for (const int eighths : kFastEighths) {
         if (imaging::ScaledJpegSide(frame.width, eighths) >= width &&
             imaging::ScaledJpegSide(frame.height, eighths) >= height)
             return eighths;

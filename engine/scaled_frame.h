@@ -1,9 +1,9 @@
 #pragma once
 // A frame decoded at the size it is shown. The display's tiles, the popup and the fullscreen view draw a
 // camera's picture smaller than it arrives (a 25-stream tile is 95 x 71 of a 640 x 480 frame); a JPEG decoded
-// at M/8 of its size, the smallest M whose picture is at least the drawn size, costs a fraction of a whole
-// decode, and drawing's area average takes it to the exact size as it would the whole frame. A device keeps
-// one such picture, and what it needs to choose the scale, under its frame lock.
+// at an eighth, a quarter or half of its size, the smallest whose picture is at least the drawn size, costs a
+// fraction of a whole decode, and drawing's area average takes it to the exact size as it would the whole
+// frame. A device keeps one such picture, and what it needs to choose the scale, under its frame lock.
 
 #include <array>
 #include <cstdint>
@@ -28,13 +28,9 @@ struct ScaledFrame {
     int sourceY = 0, width = 0, height = 0;
 };
 
-// The eighths of a frame's size at which to decode it to show it `width` x `height`: the smallest whose
-// picture is at least that large on both sides (3/8 aside: the half costs less), kWholeEighths for a picture
-// drawn as large as the frame or larger. The decoder's 3/8 and 5/8 to 7/8 run plain loops where its eighth,
-// quarter, half and whole run vector code: on a 640 x 480 camera picture of 45 KB, 3/4 takes 1.2 ms where a
-// whole decode takes 0.7. Yet averaging the whole picture down to 480 x 360 takes 1.3 ms more, while a
-// picture decoded at its drawn size is only copied, so the smallest scale that covers the size is still the
-// cheapest way to it.
+// The eighths of a frame's size at which to decode it to show it `width` x `height`: the smallest of an
+// eighth, a quarter and a half whose picture is at least that large on both sides, else kWholeEighths. The
+// decoder's other scales cost more than the next of these, or than the whole decode and its average down.
 int EighthsToShow(const FrameShape& frame, int width, int height);
 
 // Decodes `jpeg` at `eighths` / 8 of its size into `scaled`, with the cells set in `privacy` black, so that

@@ -118,7 +118,7 @@ int CrossingInMiddleRow(const std::vector<uint8_t>& levels, SIZE size, int level
     return -1;
 }
 
-TEST(ScaledFrameTest, TheScaleIsTheSmallestWhosePictureCoversTheDrawnSizeButNever3Eighths) {
+TEST(ScaledFrameTest, TheScaleIsTheSmallestEighthQuarterOrHalfWhosePictureCoversTheDrawnSize) {
     struct Case {
         FrameShape frame;
         SIZE drawn;
@@ -133,8 +133,8 @@ TEST(ScaledFrameTest, TheScaleIsTheSmallestWhosePictureCoversTheDrawnSizeButNeve
         {{640, 480}, {239, 179}, 4},    // the 4-stream tiles: a half, as 3/8 costs more
         {{640, 480}, {240, 180}, 4},
         {{640, 480}, {320, 240}, 4},    // the popup
-        {{640, 480}, {321, 240}, 5},
-        {{640, 480}, {480, 360}, 6},    // the single stream
+        {{640, 480}, {321, 240}, 8},    // above a half: whole, as 5/8 to 7/8 cost more
+        {{640, 480}, {480, 360}, 8},    // the single stream
         {{640, 480}, {639, 479}, 8},    // nearly the whole frame: whole
         {{640, 480}, {1440, 1080}, 8},  // the fullscreen view enlarges the whole frame
         {{320, 240}, {95, 71}, 4},
