@@ -7,7 +7,7 @@
 
 #include <sys/types.h>
 
-#include <memory>
+#include <optional>
 #include <string>
 
 #include "tests/e2e/desktop.h"
