@@ -112,9 +112,9 @@ HRESULT AviWriter::WriteFrame(size_t stream, uint8_t* data, size_t size) {
     if (stream >= streams_.size() || size > kMaxFrameBytes) return E_INVALIDARG;
     Stream& s = streams_[stream];
     const int64_t chunkBytes = 8 + int64_t(size) + int64_t(size % 2);
-    const bool nextRiff = !riffFrames_.empty() && end_ + chunkBytes - riffAt_ > limits_.riffBytes;
+    const bool nextRiff = RiffHasFrames() && end_ + chunkBytes - riffAt_ > limits_.riffBytes;
     // The RIFF the frame goes into needs a super index entry of its own; closing this one takes one.
-    const size_t entriesBefore = s.riffFirstEntry + (nextRiff && s.riffFrames > 0 ? 1 : 0);
+    const size_t entriesBefore = s.riffFirstEntry + (nextRiff && !s.riffIndex.empty() ? 1 : 0);
     if (entriesBefore >= limits_.indexEntries) return S_FALSE;
     if (nextRiff) {
         const HRESULT hr = StartRiff();
@@ -130,9 +130,8 @@ HRESULT AviWriter::WriteFrame(size_t stream, uint8_t* data, size_t size) {
         hr = Write(end_ + 8 + int64_t(size), pad);
     }
     if (FAILED(hr)) return hr;
-    riffFrames_.push_back({stream, end_ + 8, uint32_t(size)});
+    s.riffIndex.push_back({uint32_t(end_ + 8 - riffAt_), uint32_t(size)});
     end_ += chunkBytes;
-    ++s.riffFrames;
     s.largest = std::max(s.largest, uint32_t(size));
     s.unindexedTime += s.format.timePerFrame;
     return s.unindexedTime >= kCheckpointInterval ? Checkpoint(Scope::kSinceCheckpoint) : S_OK;
@@ -149,40 +148,34 @@ HRESULT AviWriter::Write(int64_t position, std::vector<uint8_t>& bytes, bool syn
 }
 
 HRESULT AviWriter::Checkpoint(Scope scope) {
-    for (size_t i = 0; i < streams_.size(); ++i) {
-        const HRESULT hr = WriteIndexChunk(streams_[i], i, scope);
+    for (Stream& s : streams_) {
+        const HRESULT hr = WriteIndexChunk(s, scope);
         if (FAILED(hr)) return hr;
     }
-    indexedRiffFrames_ = riffFrames_.size();
     return WriteHeader();
 }
 
-HRESULT AviWriter::WriteIndexChunk(Stream& stream, size_t number, Scope scope) {
+HRESULT AviWriter::WriteIndexChunk(Stream& stream, Scope scope) {
     stream.unindexedTime = 0;
     // When its super index is full, a stream's entries of this RIFF are merged into one.
     const bool wholeRiff = scope == Scope::kWholeRiff || stream.superIndex.size() >= limits_.indexEntries;
-    std::vector<const Frame*> frames;
-    for (size_t i = wholeRiff ? 0 : indexedRiffFrames_; i < riffFrames_.size(); ++i) {
-        if (riffFrames_[i].stream == number) frames.push_back(&riffFrames_[i]);
-    }
-    if (frames.empty()) return S_OK;
+    const auto first = stream.riffIndex.begin() + ptrdiff_t(wholeRiff ? 0 : stream.indexedEntries);
+    const size_t frames = size_t(stream.riffIndex.end() - first);
+    if (frames == 0) return S_OK;
     // Offsets count from the RIFF, which no frame of it lies 4 GiB beyond.
     RiffBytes ix;
-    ix.Code(stream.indexId).U32(uint32_t(kIndexHeadBytes + kChunkEntryBytes * frames.size()));
-    ix.U16(kChunkEntryBytes / 4)
-        .U8(0)
-        .U8(AVI_INDEX_OF_CHUNKS)
-        .U32(uint32_t(frames.size()))
-        .Code(stream.chunkId);
+    ix.Code(stream.indexId).U32(uint32_t(kIndexHeadBytes + kChunkEntryBytes * frames));
+    ix.U16(kChunkEntryBytes / 4).U8(0).U8(AVI_INDEX_OF_CHUNKS).U32(uint32_t(frames)).Code(stream.chunkId);
     ix.U64(uint64_t(riffAt_)).U32(0);
-    for (const Frame* frame : frames) ix.U32(uint32_t(frame->dataAt - riffAt_)).U32(frame->bytes);
+    for (auto entry = first; entry != stream.riffIndex.end(); ++entry) ix.U32(entry->offset).U32(entry->bytes);
     const HRESULT hr = Write(end_, ix.Bytes());
     if (FAILED(hr)) return hr;
+    stream.indexedEntries = stream.riffIndex.size();
     if (wholeRiff) {
         stream.superIndex.resize(stream.riffFirstEntry);
         stream.changedFrom = std::min(stream.changedFrom, stream.riffFirstEntry);
     }
-    stream.superIndex.push_back({end_, uint32_t(ix.Size()), uint32_t(frames.size())});
+    stream.superIndex.push_back({end_, uint32_t(ix.Size()), uint32_t(frames)});
     end_ += int64_t(ix.Size());
     return S_OK;
 }
@@ -217,11 +210,23 @@ HRESULT AviWriter::WriteHeader() {
 
 // The old-style index of the first RIFF follows its "movi" list; offsets count from the list's "movi" code.
 HRESULT AviWriter::WriteOldIndex() {
+    size_t frames = 0;
+    for (const Stream& s : streams_) frames += s.riffIndex.size();
     RiffBytes idx;
-    idx.Code("idx1").U32(uint32_t(kOldEntryBytes * riffFrames_.size()));
-    for (const Frame& frame : riffFrames_) {
-        idx.Code(streams_[frame.stream].chunkId).U32(AVIIF_KEYFRAME);
-        idx.U32(uint32_t(frame.dataAt - 8 - (moviAt_ + 8))).U32(frame.bytes);
+    idx.Code("idx1").U32(uint32_t(kOldEntryBytes * frames));
+    // The streams' frames in file order: each time the stream whose next frame comes first.
+    std::vector<size_t> next(streams_.size(), 0);
+    for (size_t written = 0; written < frames; ++written) {
+        size_t pick = streams_.size();
+        for (size_t i = 0; i < streams_.size(); ++i) {
+            if (next[i] == streams_[i].riffIndex.size()) continue;
+            if (pick == streams_.size() ||
+                streams_[i].riffIndex[next[i]].offset < streams_[pick].riffIndex[next[pick]].offset)
+                pick = i;
+        }
+        const IndexEntry& entry = streams_[pick].riffIndex[next[pick]++];
+        idx.Code(streams_[pick].chunkId).U32(AVIIF_KEYFRAME);
+        idx.U32(uint32_t(riffAt_ + entry.offset - 8 - (moviAt_ + 8))).U32(entry.bytes);
     }
     HRESULT hr = Write(end_, idx.Bytes());
     if (FAILED(hr)) return hr;
@@ -245,13 +250,16 @@ HRESULT AviWriter::StartRiff() {
     moviAt_ = end_ + 12;
     end_ += int64_t(riff.Size());
     ++riffs_;
-    riffFrames_.clear();
-    indexedRiffFrames_ = 0;
     for (Stream& s : streams_) {
         s.riffFirstEntry = s.superIndex.size();
-        s.riffFrames = 0;
+        s.riffIndex.clear();
+        s.indexedEntries = 0;
     }
     return S_OK;
+}
+
+bool AviWriter::RiffHasFrames() const {
+    return std::any_of(streams_.begin(), streams_.end(), [](const Stream& s) { return !s.riffIndex.empty(); });
 }
 
 uint32_t AviWriter::IndexedFrames(const Stream& stream) const {

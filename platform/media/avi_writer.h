@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -59,6 +60,12 @@ public:
     [[nodiscard]] HRESULT Finish();
 
 private:
+    // A frame as index chunks give it: where its data starts, counted from its RIFF (a RIFF stays far below
+    // 4 GiB), and its size.
+    struct IndexEntry {
+        uint32_t offset;
+        uint32_t bytes;
+    };
     struct SuperEntry {
         int64_t position;  // of an index chunk
         uint32_t bytes;    // the whole chunk
@@ -70,17 +77,15 @@ private:
         char indexId[5];                   // "ix00"
         int64_t headerAt;                  // the "strh" data
         int64_t indexAt;                   // the "indx" data
-        uint32_t riffFrames = 0;           // written into the current RIFF
         uint32_t largest = 0;              // bytes of the largest frame
         REFERENCE_TIME unindexedTime = 0;  // recorded time since the last checkpoint
         std::vector<SuperEntry> superIndex;
         size_t riffFirstEntry = 0;  // the first super index entry of the current RIFF
         size_t changedFrom = 0;     // super index entries from here on are not in the file yet
-    };
-    struct Frame {
-        size_t stream;
-        int64_t dataAt;
-        uint32_t bytes;
+        // The current RIFF's frames, in file order: what its closing index chunk and, in the first RIFF, the
+        // old-style index are made of. A RIFF's size bounds them, and a deque grows without copying itself.
+        std::deque<IndexEntry> riffIndex;
+        size_t indexedEntries = 0;  // riffIndex before this one are in index chunks
     };
     enum class Scope { kSinceCheckpoint, kWholeRiff };
 
@@ -89,11 +94,12 @@ private:
     void AddStreamList(Stream& stream, RiffBytes& header);
     [[nodiscard]] HRESULT Write(int64_t position, std::vector<uint8_t>& bytes, bool syncFirst = false);
     [[nodiscard]] HRESULT Checkpoint(Scope scope);
-    [[nodiscard]] HRESULT WriteIndexChunk(Stream& stream, size_t number, Scope scope);
+    [[nodiscard]] HRESULT WriteIndexChunk(Stream& stream, Scope scope);
     [[nodiscard]] HRESULT WriteHeader();
     [[nodiscard]] HRESULT WriteOldIndex();
     [[nodiscard]] HRESULT StartRiff();
     uint32_t IndexedFrames(const Stream& stream) const;
+    bool RiffHasFrames() const;
 
     std::vector<uint8_t> MainHeader() const;
     std::vector<uint8_t> StreamHeader(const Stream& stream) const;
@@ -108,9 +114,7 @@ private:
     int64_t mainHeaderAt_ = 0;   // the "avih" data
     int64_t totalFramesAt_ = 0;  // the "dmlh" data
     int riffs_ = 0;
-    uint32_t firstRiffFrames_ = 0;   // frames of the first stream in the first RIFF, once it is closed
-    std::vector<Frame> riffFrames_;  // the current RIFF's frames, in file order
-    size_t indexedRiffFrames_ = 0;   // riffFrames_ before this one are in index chunks
+    uint32_t firstRiffFrames_ = 0;  // frames of the first stream in the first RIFF, once it is closed
 };
 
 }  // namespace kestrova::media

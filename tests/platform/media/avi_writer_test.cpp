@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "tests/platform/media/support/probe.h"
+#include "tests/support/live_heap.h"
 #include "tests/support/temp_folder.h"
 
 namespace kestrova::mediatest {
@@ -83,6 +85,26 @@ TEST(AviWriter, ManyRiffsAndAFullIndexKeepEveryFrameInItsPlace) {
     const std::vector<uint8_t> rgb = DecodeFramesRgb(file, written);
     ASSERT_EQ(rgb.size(), kFrameBytes * size_t(written));
     for (int i = 0; i < written; ++i) EXPECT_EQ(rgb[kFrameBytes * size_t(i)], uint8_t(i)) << "frame " << i;
+}
+
+TEST(AviWriter, ALongRecordingKeepsOnlyItsCurrentRiffsIndex) {
+    // Weeks of alarm in small: RIFFs of 64 KB and frames of 16 bytes, about 2,700 frames a RIFF, 30 RIFFs.
+    constexpr int64_t kRiffBytes = 64 * 1024;
+    constexpr size_t kFrameSize = 16;
+    constexpr size_t kFramesPerRiff = kRiffBytes / (8 + kFrameSize);
+    AviWriter writer({{kWidth, kHeight, true, kTwentyASecond}}, [](int64_t, uint8_t*, size_t, bool) { return S_OK; },
+                     AviLimits{kRiffBytes, 512});
+    ASSERT_EQ(writer.Begin(), S_OK);
+    std::vector<uint8_t> frame(kFrameSize, 7);
+    const size_t before = testing::LiveHeapBytes();
+    size_t most = 0;
+    for (size_t i = 0; i < 30 * kFramesPerRiff; ++i) {
+        ASSERT_EQ(writer.WriteFrame(0, frame.data(), frame.size()), S_OK) << "frame " << i;
+        most = std::max(most, testing::LiveHeapBytes() - before);
+    }
+    ASSERT_EQ(writer.Finish(), S_OK);
+    // What the closing index chunk of a RIFF needs, 8 bytes a frame, with room for the container's own.
+    EXPECT_LT(most, kFramesPerRiff * 10 + 8 * 1024);
 }
 
 TEST(AviWriter, StreamsOfTheirOwnSizeAndRateInterleave) {
