@@ -120,6 +120,9 @@ void FrameStore::DropFrame() {
         state.newestJpeg = KeptJpeg{};
         state.earlierJpeg = KeptJpeg{};
         state.scaled = ScaledFrame{};
+        // The next frame comes after a gap (a lost camera's return): it starts detection afresh rather
+        // than being compared with a picture from before the gap.
+        state.motionReferenceSize = 0;
         NoteFrameChanged();
     });
 }

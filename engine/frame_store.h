@@ -76,7 +76,8 @@ public:
     // once while the device is shown). Then the web snapshot is written when one is due, and kind 1 is posted
     // to `notifyWindow` for every frame, also for a JPEG that will turn out not to decode.
     void PublishFrame(const CapturedFrame& frame, HWND notifyWindow);
-    // Frees the current frame and the kept pictures (a capture that ends).
+    // Frees the current frame and the kept pictures (a capture that ends or a camera that is lost), and
+    // forgets the motion reference: no motion is measured across the gap.
     void DropFrame();
     // Frees the current frame and gives it a header of zeros (a capture graph that stopped); kept JPEGs stay.
     void ClearPicture();

@@ -1,6 +1,7 @@
 // The reader thread of the IP camera: it finds the camera's stream, then hands each JPEG part that can make a
-// frame to the device, which decodes it when the frame is read, until it is stopped. A stream that ends after
-// the camera has streamed is asked for again after growing pauses; one that never streamed ends the reader.
+// frame to the device, which decodes it when the frame is read, until it is stopped. A camera streams once a
+// part has made a frame. A stream that ends after the camera has streamed is asked for again after growing
+// pauses; one that never streamed ends the reader.
 
 #include <algorithm>
 #include <cstring>
@@ -95,9 +96,9 @@ struct IpCameraDevice::ReaderRun {
     std::vector<char> buffer = std::vector<char>(kReceiveBlock);
     std::vector<uint8_t> jpeg;  // a received part on its way to the device
     PictureSizeMemo pictureSizes;
-    bool streamed = false;   // a part came since the device was powered: from then on a lost stream is sought
-    bool lost = false;       // the stream was lost and no part came since
-    int failedAttempts = 0;  // attempts to get a lost stream back since the last part
+    bool streamed = false;   // a part made a frame since power-on: from then on a lost stream is sought
+    bool lost = false;       // the stream was lost and no part made a frame since
+    int failedAttempts = 0;  // attempts to get a lost stream back since the last part that made a frame
 
     // Receives the reply to a request up to the end of its head (a camera may send it in pieces, and a stop
     // request ends the wait); the receive result when nothing came at all.
@@ -264,7 +265,7 @@ IpCameraDevice::StreamEnd IpCameraDevice::ReadFrames(ReaderRun& run, StopFlag& s
         } else if (run.stream->PeerClosed()) {
             return StreamEnd::kClosed;
         } else if (run.streamed && GetClock().Milliseconds() - heardMs >= silenceLimitMs) {
-            // Before its first part a silent camera is waited for as long as it takes; after it, silence is a
+            // Before its first frame a silent camera is waited for as long as it takes; after it, silence is a
             // camera that went away without closing (a power cut, a dropped network).
             return StreamEnd::kSilent;
         }
@@ -273,14 +274,16 @@ IpCameraDevice::StreamEnd IpCameraDevice::ReadFrames(ReaderRun& run, StopFlag& s
 }
 
 void IpCameraDevice::TakeJpeg(ReaderRun& run, MjpegStreamParser& parser, const uint8_t* jpeg, size_t size) {
+    CapturedFrame frame;
+    if (!FrameShapeFor(run.pictureSizes, jpeg, size, run.frameSize, run.flipVertical, &frame.shape)) return;
+    // Only a part that makes a frame counts as streaming: a camera whose parts never fit is no camera that
+    // came back, and asking it again at once would only repeat the same parts.
     run.streamed = true;
     run.failedAttempts = 0;
     if (run.lost) {
         run.lost = false;
         LogWarning(kComponent, NameForLog() + ": camera back, streaming again");
     }
-    CapturedFrame frame;
-    if (!FrameShapeFor(run.pictureSizes, jpeg, size, run.frameSize, run.flipVertical, &frame.shape)) return;
     // The part's buffer goes to the device as it is, and the device's spare buffer comes back for later parts.
     parser.SwapBody(run.jpeg);
     frame.form = CapturedFrame::Form::kJpeg;

@@ -1,6 +1,6 @@
 // A camera that has streamed and then closes its stream or falls silent is asked for its stream again, after
 // pauses of 1, 2, 4, 8, 16 and then 30 s, while the device stays powered; one that never streamed still ends
-// the reader.
+// the reader. Streaming means parts that make frames, and no motion is measured across a loss.
 
 #include <chrono>
 #include <filesystem>
@@ -50,6 +50,16 @@ private:
     std::vector<uint64_t> pauses_;
 };
 
+// A picture of another size than the 640 x 480 the device is set to: it makes no frame.
+std::string SmallJpeg() {
+    return MakeTestJpeg(320, 240, [](int, int) { return Rgb{90, 90, 90}; });
+}
+
+std::string EmptyParts() {
+    const std::string part = "--b\r\nContent-Type: image/jpeg\r\nContent-Length: 0\r\n\r\n\r\n";
+    return part + part;
+}
+
 class LostCameraTest : public IpCameraDeviceTest {
 protected:
     std::filesystem::path Snapshot() const {
@@ -73,6 +83,16 @@ protected:
         const auto requests = camera.Requests();
         for (size_t i = first; i < requests.size(); ++i) paths.push_back(requests[i].path);
         return paths;
+    }
+
+    // Lets detection make `count` passes: each ends when its worker waits on the clock again.
+    void RunDetectionPasses(int count) {
+        for (int pass = 0; pass < count; ++pass) {
+            ASSERT_TRUE(clock.WaitForWaiters(1));
+            const size_t waits = clock.Pauses().size();
+            clock.Advance(200);
+            ASSERT_TRUE(clock.AwaitPauses(waits + 1));
+        }
     }
 
     PauseClock clock;
@@ -124,6 +144,31 @@ TEST_F(LostCameraTest, AClosedStreamIsAskedForAgainAfterGrowingPauses) {
     EXPECT_EQ(device->GetState(kStatePowered), 1);
 }
 
+TEST_F(LostCameraTest, ACameraBackWithPartsThatMakeNoFrameIsStillLost) {
+    camera.SetFrames({SolidJpeg({250, 0, 0})});
+    camera.SetAfterFrames(FakeCamera::AfterFrames::kClose);
+    InitFor(camera);
+    ASSERT_EQ(device->Start(), 1);
+    ASSERT_TRUE(clock.AwaitPauses(1));
+
+    // Every attempt finds a stream, but its parts make no frame before it closes: the pauses grow as for a
+    // camera that refuses, and the camera is not "back". Parts of another size first, then empty ones.
+    const std::vector<uint64_t> pauses = {1000, 2000, 4000, 8000, 16000, 30000};
+    camera.SetFrames({SmallJpeg(), SmallJpeg()});
+    for (size_t i = 0; i < pauses.size(); ++i) {
+        if (i == pauses.size() / 2) camera.SetRawStream(EmptyParts());
+        ASSERT_EQ(clock.Pauses().back(), pauses[i]) << "pause " << i;
+        const size_t requests = camera.Requests().size();
+        clock.Advance(uint32_t(pauses[i]));
+        ASSERT_TRUE(clock.AwaitPauses(i + 2));
+        EXPECT_EQ(PathsFrom(requests).size(), 2u) << "attempt " << i;  // the frame size, the first stream
+    }
+    EXPECT_TRUE(log.LinesWith("camera back").empty());
+    EXPECT_EQ(log.LinesWith("camera lost").size(), 1u);
+    EXPECT_EQ(device->GetState(kStatePowered), 1);
+    device->Stop();
+}
+
 TEST_F(LostCameraTest, ASilentCameraComesBackWithFramesLevelsAndTheWebSnapshot) {
     const std::string picture = QuadrantJpeg(640, 480);
     camera.SetFrames({picture});  // then silence, with the connection open
@@ -154,10 +199,39 @@ TEST_F(LostCameraTest, ASilentCameraComesBackWithFramesLevelsAndTheWebSnapshot) 
         notify.WaitUntil([&] { return !Frame(kFrameBytes640x480).empty() && std::filesystem::exists(Snapshot()); }));
     EXPECT_TRUE(log.AwaitLine("camera back"));
     const int levels = notify.Count(kNotifyLevel);
-    ASSERT_TRUE(clock.WaitForWaiters(1));
-    clock.Advance(200);
+    RunDetectionPasses(2);  // a new reference, then a level
     EXPECT_TRUE(notify.WaitUntil([&] { return notify.Count(kNotifyLevel) > levels; }));
     EXPECT_EQ(device->GetState(0) & (kStatePowered | kStateMonitoring), kStatePowered | kStateMonitoring);
+    device->Stop();
+}
+
+TEST_F(LostCameraTest, NoMotionIsMeasuredAcrossALoss) {
+    camera.SetFrames({SolidJpeg({240, 240, 240})});  // then silence, with the connection open
+    InitFor(camera);
+    ASSERT_EQ(device->Start(), 1);
+    ASSERT_TRUE(WaitForFrames(1));
+    ASSERT_EQ(device->StartDetection(), 1);
+    ASSERT_TRUE(clock.WaitForWaiters(1));
+    clock.Advance(200);  // the reference
+
+    // Lost, and back with a picture that differs everywhere from the last one before the loss: a camera that
+    // rebooted. Its first frame is the new reference, and the frames after it do not move.
+    camera.SetFrames({SolidJpeg({20, 20, 20})}, /*repeat=*/0);
+    camera.SetDelivery(0, std::chrono::milliseconds(20));
+    clock.Advance(3000);
+    ASSERT_TRUE(log.AwaitLine("camera lost (it fell silent)"));
+    ASSERT_TRUE(clock.WaitForWaiters(2));
+    notify.Clear();
+    clock.Advance(1000);
+    ASSERT_TRUE(log.AwaitLine("camera back"));
+    ASSERT_TRUE(notify.WaitUntil([&] { return !Frame(kFrameBytes640x480).empty(); }));
+    RunDetectionPasses(3);
+    ASSERT_TRUE(notify.WaitUntil([&] { return notify.Count(kNotifyLevel) >= 1; }));
+    for (const Notification& n : notify.Drain()) {
+        if (n.kind == kNotifyLevel) {
+            EXPECT_EQ(n.argument, 0) << "a level after the camera came back";
+        }
+    }
     device->Stop();
 }
 
@@ -211,6 +285,19 @@ TEST_F(LostCameraTest, ACameraThatNeverStreamedEndsTheReader) {
          [](FakeCamera& c) { c.SetAfterFrames(FakeCamera::AfterFrames::kClose); }, true},
         {"a malformed first part",
          [](FakeCamera& c) { c.SetRawStream("--b\r\nContent-Type: image/jpeg\r\n\r\nno length"); }, true},
+        // Parts that make no frame are no stream: the camera is not asked again and again.
+        {"only parts of another size, then closed",
+         [](FakeCamera& c) {
+             c.SetFrames({SmallJpeg(), SmallJpeg()});
+             c.SetAfterFrames(FakeCamera::AfterFrames::kClose);
+         },
+         true},
+        {"only empty parts, then closed",
+         [](FakeCamera& c) {
+             c.SetRawStream(EmptyParts());
+             c.SetAfterFrames(FakeCamera::AfterFrames::kClose);
+         },
+         true},
     };
     for (const Case& c : cases) {
         auto target = std::make_unique<FakeCamera>();
