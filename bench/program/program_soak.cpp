@@ -273,8 +273,8 @@ int main(int argc, char** argv) {
     }
     std::printf(
         "%d IP cameras, %d x %d JPEG at %d frames a second, moving always, each powered, monitored and shown "
-        "on %d tiles;\ncameras 1 to %d save photos and video on alarm; cameras %s (counted from 1) drop their "
-        "stream every %d s;\n%.1f minutes, a report every %.1f\n",
+        "on %d tiles;\nthe first %d save photos and video on alarm; cameras %s (counted from 1) drop their "
+        "stream every %d s;\n%g minutes, a report every %g\n",
         plan.cameras, bench::kStreamWidth, bench::kStreamHeight, bench::kStreamFramesPerSecond, kTiles,
         plan.alarmed, OddCameras(plan.cameras).c_str(), plan.dropSeconds, plan.minutes, plan.reportMinutes);
 
