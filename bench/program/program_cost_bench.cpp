@@ -72,10 +72,7 @@ bool MeasureCase(const Case& c, std::chrono::seconds measured, const std::vector
         return false;
     }
     testing::FakeCamera camera;
-    camera.SetFrames(pictures, /*repeat=*/0);
-    // A part's worth of bytes every frame interval: 25 frames a second on every stream.
-    camera.SetDelivery(bench::AverageBytes(pictures) + 100,
-                       std::chrono::milliseconds(1000 / bench::kStreamFramesPerSecond));
+    bench::StreamForever(camera, pictures);
     const std::string stream = camera.StreamBytes();
     const double bytesPerFrame =
         double(stream.size() - (stream.find("\r\n\r\n") + 4)) / double(pictures.size());

@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <vector>
 
 #include "app/device_list_file.h"
+#include "bench/program/process_figures.h"
 #include "engine/device.h"
 #include "engine/device_settings.h"
+#include "engine/device_settings_store.h"
 #include "tests/e2e/program_windows.h"
 
 namespace kestrova::bench {
@@ -22,34 +26,59 @@ constexpr int kRowsPerNotch = 3;  // what one turn of the wheel scrolls the list
 constexpr const char* kWheelUp = "4";
 constexpr const char* kWheelDown = "5";
 
-// The device list as the program stores it: `cameras` IP cameras at 127.0.0.1:`port`, none with an alarm
-// action.
-std::string DeviceListBytes(int cameras, int port) {
+// The device list as the program stores it.
+std::string DeviceListBytes(const std::vector<ListedCamera>& cameras) {
     std::string bytes(DeviceListFile::kMagic, sizeof DeviceListFile::kMagic);
     const int32_t version = DeviceListFile::kVersion;  // little-endian, as the machine is
     bytes.append(reinterpret_cast<const char*>(&version), sizeof version);
-    DeviceSettings record;
-    record.SetDeviceType(kDeviceIpCamera);
-    record.SetCameraHost("127.0.0.1");
-    record.SetCameraPort(port);
-    for (size_t action = 0; action < DeviceSettings::kActionCount; ++action) record.SetAction(action, 0);
-    for (int i = 0; i < cameras; ++i)
+    for (const ListedCamera& camera : cameras) {
+        DeviceSettings record;
+        record.SetDeviceType(kDeviceIpCamera);
+        record.SetCameraHost("127.0.0.1");
+        record.SetCameraPort(camera.port);
+        // Saving is the switch the photo and the video hang on.
+        for (const size_t action : {kActionSave, kActionPhoto, kActionVideo})
+            record.SetAction(action, camera.savesOnAlarm ? 1 : 0);
         bytes.append(reinterpret_cast<const char*>(record.Bytes()), DeviceSettings::kSize);
+    }
     return bytes;
+}
+
+// The words of KESTROVA_PROGRAM_WRAPPER, the command the program starts under; none when it is not set.
+std::vector<std::string> Launcher() {
+    std::vector<std::string> words;
+    const char* wrapper = std::getenv("KESTROVA_PROGRAM_WRAPPER");
+    std::istringstream text(wrapper ? wrapper : "");
+    for (std::string word; text >> word;) words.push_back(word);
+    return words;
 }
 
 }  // namespace
 
 WatchedProgram::WatchedProgram(const std::string& display)
-    : display_(display), desktop_(display), session_(KESTROVA_PROGRAM, display) {}
+    : display_(display), desktop_(display), session_(KESTROVA_PROGRAM, display, Launcher()) {}
 
-bool WatchedProgram::Start(int cameras, int tiles, int port) {
-    cameras_ = cameras;
+bool WatchedProgram::Start(const std::vector<ListedCamera>& cameras, int tiles) {
+    cameras_ = int(cameras.size());
     session_.WriteSettings("SAVE_DEV_LIST_ON_EXIT=1\nLOAD_USB_DEVS=0\nVIDEO_STREAMS_PER_DISPALY=" +
                            std::to_string(tiles) + "\n");
-    std::ofstream(session_.SettingsFolder() + "DevList.db", std::ios::binary)
-        << DeviceListBytes(cameras, port);
-    return session_.Start() || Fail("the main window did not show; the program's log:\n" + session_.Log());
+    std::ofstream(session_.SettingsFolder() + "DevList.db", std::ios::binary) << DeviceListBytes(cameras);
+    if (!session_.Start()) return Fail("the main window did not show; the program's log:\n" + session_.Log());
+    // The program started the session, or runs in it under the command it was started with.
+    pid_ = ProcessRunning(KESTROVA_PROGRAM, session_.Process().Pid());
+    return pid_ > 0 || Fail("no process of the session runs " + std::string(KESTROVA_PROGRAM));
+}
+
+bool WatchedProgram::Start(int cameras, int tiles, int port) {
+    return Start(std::vector<ListedCamera>(size_t(cameras), ListedCamera{port, false}), tiles);
+}
+
+bool WatchedProgram::Close(std::chrono::seconds limit) {
+    Click(e2e::kCloseButton);
+    const std::optional<int> exitCode = session_.Process().WaitForExit(limit);
+    if (!exitCode) return Fail("the program did not end within " + std::to_string(limit.count()) + " s");
+    return *exitCode == 0 || Fail("the program ended with " + std::to_string(*exitCode) + "; its log:\n" +
+                                  session_.Log());
 }
 
 bool WatchedProgram::WatchAll() {

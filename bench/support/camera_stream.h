@@ -112,6 +112,13 @@ inline double BareDecodeSeconds(const std::vector<std::string>& pictures) {
     return seconds * 1000.0 / kDecodes;
 }
 
+// `camera` serves `pictures` over and over on every stream, at 25 frames a second, until the client goes.
+inline void StreamForever(testing::FakeCamera& camera, const std::vector<std::string>& pictures) {
+    camera.SetFrames(pictures, /*repeat=*/0);
+    // A part's worth of bytes every frame interval.
+    camera.SetDelivery(AverageBytes(pictures) + 100, std::chrono::milliseconds(1000 / kStreamFramesPerSecond));
+}
+
 struct CameraProcess {
     pid_t pid = -1;
     int hold = -1;  // closing it ends the process
@@ -151,9 +158,7 @@ inline CameraProcess StartServingProcess(const std::function<std::shared_ptr<voi
 inline CameraProcess StartCameraProcess(const std::vector<std::string>& pictures) {
     return StartServingProcess([&](int* port) {
         auto camera = std::make_shared<testing::FakeCamera>();
-        camera->SetFrames(pictures, /*repeat=*/0);
-        // A part's worth of bytes every frame interval: 25 frames a second on every stream.
-        camera->SetDelivery(AverageBytes(pictures) + 100, std::chrono::milliseconds(1000 / kStreamFramesPerSecond));
+        StreamForever(*camera, pictures);
         *port = camera->Port();
         return camera;
     });

@@ -14,8 +14,8 @@ void WriteAll(const std::string& path, const std::string& text, mode_t mode = 06
 
 }  // namespace
 
-ProgramSession::ProgramSession(std::string program, std::string display)
-    : program_(std::move(program)), display_(std::move(display)) {
+ProgramSession::ProgramSession(std::string program, std::string display, std::vector<std::string> launcher)
+    : program_(std::move(program)), display_(std::move(display)), launcher_(std::move(launcher)) {
     for (const char* folder : {"bin", "run", ".config", ".config/kestrova", "Documents"}) {
         mkdir((Home() + folder).c_str(), 0700);
     }
@@ -42,8 +42,9 @@ bool ProgramSession::Start() {
         {"DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent"},
         {"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent"},
     };
-    process_ = std::make_unique<ChildProcess>(std::vector<std::string>{program_}, environment,
-                                              Home() + "program.log");
+    std::vector<std::string> command = launcher_;
+    command.push_back(program_);
+    process_ = std::make_unique<ChildProcess>(command, environment, Home() + "program.log");
     if (!process_->Started()) return false;
     auto main = Desktop(display_).WaitForWindow(kMainWidth, kMainHeight);
     if (!main) return false;

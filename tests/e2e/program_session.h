@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/child_process.h"
 #include "tests/e2e/desktop.h"
@@ -19,7 +20,9 @@ public:
     static constexpr int kMainWidth = 500;
     static constexpr int kMainHeight = 673;
 
-    ProgramSession(std::string program, std::string display);
+    // `launcher`, when given, is a command the program is started under (a profiler, say): its words come
+    // before the program's path.
+    ProgramSession(std::string program, std::string display, std::vector<std::string> launcher = {});
 
     // The home folder, ending in "/".
     std::string Home() const { return home_.native(); }
@@ -37,6 +40,7 @@ public:
 private:
     std::string program_;
     std::string display_;
+    std::vector<std::string> launcher_;
     TempFolder home_;
     std::unique_ptr<ChildProcess> process_;
     ScreenWindow main_;

@@ -116,7 +116,18 @@ bool FakeCamera::WaitForRequests(size_t count, std::chrono::milliseconds limit) 
 
 int FakeCamera::OpenStreams() const {
     std::lock_guard<std::mutex> guard(mutex_);
-    return openStreams_;
+    return int(openStreams_.size());
+}
+
+int FakeCamera::StreamsServed() const {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return streamsServed_;
+}
+
+void FakeCamera::CloseStreams() {
+    // Under the lock no connection of the list is closed: its stream removes it first.
+    std::lock_guard<std::mutex> guard(mutex_);
+    for (int connection : openStreams_) shutdown(connection, SHUT_RDWR);
 }
 
 void FakeCamera::Serve(int connection) {
@@ -168,7 +179,8 @@ void FakeCamera::ServeStream(int connection) {
     bool forever;
     {
         std::lock_guard<std::mutex> guard(mutex_);
-        ++openStreams_;
+        openStreams_.push_back(connection);
+        ++streamsServed_;
         after = after_;
         forever = repeat_ == 0;
     }
@@ -180,7 +192,7 @@ void FakeCamera::ServeStream(int connection) {
     }
     if (open && after == AfterFrames::kStaySilent) WaitForClientClose(connection);
     std::lock_guard<std::mutex> guard(mutex_);
-    --openStreams_;
+    openStreams_.erase(std::find(openStreams_.begin(), openStreams_.end(), connection));
 }
 
 bool FakeCamera::SendAll(int connection, const std::string& bytes, bool paced) {

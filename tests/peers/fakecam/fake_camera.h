@@ -63,6 +63,11 @@ public:
     bool WaitForRequests(size_t count, std::chrono::milliseconds limit = std::chrono::seconds(5));
     // The number of stream connections still open.
     int OpenStreams() const;
+    // The number of stream connections served so far, those still open among them.
+    int StreamsServed() const;
+    // Shuts every open stream connection down mid-stream, as a camera that restarts drops its clients; they
+    // may connect again.
+    void CloseStreams();
     // The bytes sent so far on every stream connection together.
     int64_t StreamBytesSent() const { return streamBytesSent_.load(std::memory_order_relaxed); }
 
@@ -75,7 +80,8 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable changed_;  // a request came
     std::vector<FakeCameraRequest> requests_;
-    int openStreams_ = 0;
+    std::vector<int> openStreams_;  // the connections serving a stream; the server closes them after Serve
+    int streamsServed_ = 0;
     std::atomic<int64_t> streamBytesSent_{0};
 
     std::vector<int> refusedFamilies_;
