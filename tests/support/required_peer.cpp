@@ -10,9 +10,13 @@ bool PeersRequired() {
 }
 
 std::string MissingPeerFailure(const std::string& missing) {
-    return missing +
-           ". A test peer is missing, which fails the test on CI (CI=true): scripts/install-deps.sh "
-           "installs every peer the tests need.";
+    // A peer's own log, quoted in `missing`, may end its last line; the advice goes on a line of its own.
+    std::string text = missing;
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    return text +
+           "\nOn CI (CI=true) a missing test peer fails the test: scripts/install-deps.sh installs every "
+           "peer "
+           "the tests need.";
 }
 
 }  // namespace kestrova::testing

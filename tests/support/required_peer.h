@@ -18,7 +18,7 @@ namespace kestrova::testing {
 // True when the run is CI's: the environment has CI=true.
 bool PeersRequired();
 
-// What a missing peer fails with on CI: `missing`, and how to install every peer.
+// What a missing peer fails with on CI: `missing`, then on a line of its own how to install every peer.
 std::string MissingPeerFailure(const std::string& missing);
 
 }  // namespace kestrova::testing
