@@ -24,6 +24,7 @@
 #include "tests/e2e/program_windows.h"
 #include "tests/e2e/scene_camera.h"
 #include "tests/e2e/virtual_display.h"
+#include "tests/support/required_peer.h"
 #include "tests/support/temp_folder.h"
 
 namespace kestrova::e2e {
@@ -63,8 +64,9 @@ class CrashRestoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         for (const char* tool : {"Xvfb", "xdotool", "import"}) {
-            if (RunTool({"sh", "-c", std::string("command -v ") + tool + " >/dev/null"}, "") != 0)
-                GTEST_SKIP() << tool << " is not installed; the program cannot be run whole";
+            KESTROVA_REQUIRE_PEER(
+                RunTool({"sh", "-c", std::string("command -v ") + tool + " >/dev/null"}, "") == 0,
+                std::string(tool) + " is not installed; the program cannot be run whole");
         }
         display_ = std::make_unique<VirtualDisplay>(peers_.native() + "xvfb.log");
         ASSERT_FALSE(display_->Name().empty()) << "Xvfb did not start";

@@ -27,6 +27,7 @@
 #include "tests/e2e/storage_files.h"
 #include "tests/e2e/virtual_display.h"
 #include "tests/e2e/window_manager.h"
+#include "tests/support/required_peer.h"
 #include "tests/support/temp_folder.h"
 
 namespace kestrova::e2e {
@@ -121,17 +122,18 @@ class EndToEndTest : public ::testing::TestWithParam<DesktopKind> {
 protected:
     void SetUp() override {
         for (const char* tool : {"Xvfb", "xdotool", "import", "ffprobe", "ffmpeg", "node", kChromium}) {
-            if (RunTool({"sh", "-c", std::string("command -v ") + tool + " >/dev/null"}, "") != 0)
-                GTEST_SKIP() << tool << " is not installed; the program cannot be run whole";
+            KESTROVA_REQUIRE_PEER(
+                RunTool({"sh", "-c", std::string("command -v ") + tool + " >/dev/null"}, "") == 0,
+                std::string(tool) + " is not installed; the program cannot be run whole");
         }
         const char* source = std::getenv("KESTROVA_SOURCE_DIR");
         mail_ = std::make_unique<MailPeer>(source ? source : ".", peers_.native());
-        if (mail_->Port() == 0) GTEST_SKIP() << mail_->Why();
+        KESTROVA_REQUIRE_PEER(mail_->Port() != 0, mail_->Why());
         display_ = std::make_unique<VirtualDisplay>(peers_.native() + "xvfb.log");
         ASSERT_FALSE(display_->Name().empty()) << "Xvfb did not start";
         if (GetParam() == DesktopKind::kWindowManager) {
-            if (!WindowManagerInstalled())
-                GTEST_SKIP() << "openbox, tint2, wmctrl or x11-utils is not installed";
+            KESTROVA_REQUIRE_PEER(WindowManagerInstalled(),
+                                  "openbox, tint2, wmctrl or x11-utils is not installed");
             manager_ = std::make_unique<WindowManager>(display_->Name(), peers_.native());
             ASSERT_TRUE(manager_->Ready()) << "openbox did not start";
             ASSERT_TRUE(manager_->StartPanel()) << "tint2 did not start";

@@ -15,6 +15,7 @@
 #include "tests/e2e/program_session.h"
 #include "tests/e2e/virtual_display.h"
 #include "tests/e2e/window_manager.h"
+#include "tests/support/required_peer.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wait_until.h"
 #include "tests/support/window_ids.h"
@@ -40,10 +41,12 @@ class ManagedDesktopTest : public ::testing::Test {
 protected:
     void SetUp() override {
         for (const char* tool : {"Xvfb", "xdotool", "import", "xclock"}) {
-            if (RunTool({"sh", "-c", std::string("command -v ") + tool + " >/dev/null"}, "") != 0)
-                GTEST_SKIP() << tool << " is not installed";
+            KESTROVA_REQUIRE_PEER(
+                RunTool({"sh", "-c", std::string("command -v ") + tool + " >/dev/null"}, "") == 0,
+                std::string(tool) + " is not installed");
         }
-        if (!WindowManagerInstalled()) GTEST_SKIP() << "openbox, tint2, wmctrl or x11-utils is not installed";
+        KESTROVA_REQUIRE_PEER(WindowManagerInstalled(),
+                              "openbox, tint2, wmctrl or x11-utils is not installed");
         display_ = std::make_unique<VirtualDisplay>(logs_.native() + "xvfb.log");
         ASSERT_FALSE(display_->Name().empty()) << "Xvfb did not start";
         manager_ = std::make_unique<WindowManager>(display_->Name(), logs_.native());

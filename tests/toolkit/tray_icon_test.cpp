@@ -9,6 +9,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/resources.h"
 #include "tests/platform/shell/x_session.h"
+#include "tests/support/required_peer.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wait_until.h"
 
@@ -73,7 +74,7 @@ TEST(TrayIconTest, HandsTheShellTheFirstLayoutRecordWithTheTipCutTo63Characters)
 
 TEST(TrayIconTest, DocksIntoARealTrayWithItsTipAndReportsAClickToItsWindow) {
     for (const char* program : {"Xvfb", "trayer", "xdotool"})
-        if (!OnPath(program)) GTEST_SKIP() << program << " is not installed";
+        KESTROVA_REQUIRE_PEER(OnPath(program), std::string(program) + " is not installed");
     XSession x;
     ASSERT_TRUE(x.Ready()) << "Xvfb did not start";
     ScopedEnv display("DISPLAY", x.Name().c_str());

@@ -10,6 +10,7 @@
 #include "net/web_server.h"
 #include "tests/net/web/web_client.h"
 #include "tests/net/web/web_server_fixture.h"
+#include "tests/support/required_peer.h"
 
 namespace kestrova::webtest {
 namespace {
@@ -19,7 +20,7 @@ constexpr const char* kChromium = "/usr/bin/chromium";
 class WebBrowserTest : public WebServerTest {
 protected:
     void SetUp() override {
-        if (access(kChromium, X_OK) != 0) GTEST_SKIP() << "chromium is not installed";
+        KESTROVA_REQUIRE_PEER(access(kChromium, X_OK) == 0, "chromium is not installed");
         // Two published devices with pictures told apart by colour.
         MakePicture(1, "red");
         MakePicture(2, "blue");

@@ -11,6 +11,7 @@
 #include "platform/ui/messages.h"
 #include "tests/platform/shell/debug_lines.h"
 #include "tests/platform/shell/x_session.h"
+#include "tests/support/required_peer.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wait_until.h"
 
@@ -71,7 +72,7 @@ std::vector<Callback> ButtonCallbacks(UINT until, size_t count) {
 class NotifyIconTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+        KESTROVA_REQUIRE_PEER(OnPath("Xvfb"), "Xvfb is not installed");
         ASSERT_TRUE(x_.Ready()) << "Xvfb did not start";
         display_.emplace("DISPLAY", x_.Name().c_str());
         g_callbacks.clear();
@@ -116,13 +117,13 @@ protected:
     void SetUp() override {
         NotifyIconTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        if (!OnPath("trayer")) GTEST_SKIP() << "trayer is not installed";
+        KESTROVA_REQUIRE_PEER(OnPath("trayer"), "trayer is not installed");
         ASSERT_NO_FATAL_FAILURE(StartTray());
     }
 };
 
 TEST_F(TrayTest, DocksIntoTheTrayAndReportsClicksToItsWindow) {
-    if (!OnPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    KESTROVA_REQUIRE_PEER(OnPath("xdotool"), "xdotool is not installed");
     NOTIFYICONDATAW data = Record(hwnd_, L"Kestrova tray test");
     ASSERT_TRUE(Shell_NotifyIconW(NIM_ADD, &data));
     const Window icon = Docked("Kestrova tray test");
@@ -145,7 +146,7 @@ TEST_F(TrayTest, DocksIntoTheTrayAndReportsClicksToItsWindow) {
 }
 
 TEST_F(TrayTest, ATrayThatAnnouncesItselfAfterTheRequestHoldsTheIconOnce) {
-    if (!OnPath("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    KESTROVA_REQUIRE_PEER(OnPath("xdotool"), "xdotool is not installed");
     // A tray takes the selection before it announces itself, so a busy one may have the icon's request
     // waiting when its announcement goes out. Held still, it gets both at once here.
     x_.Pause(tray_);
@@ -232,7 +233,7 @@ TEST_F(TrayTest, ShowsItsPictureAtTheSizeTheTrayGivesIt) {
 }
 
 TEST_F(NotifyIconTest, WithoutATrayTheIconWaitsForOneToStart) {
-    if (!OnPath("trayer")) GTEST_SKIP() << "trayer is not installed";
+    KESTROVA_REQUIRE_PEER(OnPath("trayer"), "trayer is not installed");
     DebugLines debug;
     NOTIFYICONDATAW data = Record(hwnd_, L"patient");
     EXPECT_TRUE(Shell_NotifyIconW(NIM_ADD, &data));

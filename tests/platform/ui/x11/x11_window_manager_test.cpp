@@ -9,6 +9,7 @@
 #include "platform/ui/focus.h"
 #include "tests/platform/ui/x11/x11_fixture.h"
 #include "tests/support/openbox_start.h"
+#include "tests/support/required_peer.h"
 #include "tests/support/window_ids.h"
 
 namespace kestrova::uitest {
@@ -131,7 +132,7 @@ protected:
     }
 
     void SetUp() override {
-        if (!ToolsInstalled()) GTEST_SKIP() << "openbox, wmctrl or x11-utils is not installed";
+        KESTROVA_REQUIRE_PEER(ToolsInstalled(), "openbox, wmctrl or x11-utils is not installed");
         X11Test::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_TRUE(PumpUntil(
