@@ -64,7 +64,8 @@ void ShowBox(HWND owner) {
     RECT o;
     GetWindowRect(owner, &o);
     SetWindowPos(box, nullptr, o.left + (o.right - o.left - kBoxSize.cx) / 2,
-                 o.top + (o.bottom - o.top - kBoxSize.cy) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+                 o.top + (o.bottom - o.top - kBoxSize.cy) / 2, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     CreateWindowExW(0, L"BUTTON", L"OK", BS_PUSHBUTTON | WS_CHILD | WS_VISIBLE, (kBoxSize.cx - 91) / 2,
                     kBoxSize.cy - 54, 91, 37, box, IDOK, nullptr, nullptr);
     ShowWindow(box, SW_SHOW);
@@ -100,8 +101,8 @@ public:
 
     void Click(POINT at) const {
         // No pause after the click: the next step waits for what the click does.
-        server_.Run(
-            {"xdotool", "mousemove", std::to_string(at.x), std::to_string(at.y), "click", "--delay", "0", "1"});
+        server_.Run({"xdotool", "mousemove", std::to_string(at.x), std::to_string(at.y), "click", "--delay",
+                     "0", "1"});
     }
     // Where the server shows the window's top-left corner, once it is viewable.
     std::optional<POINT> ViewableAt(unsigned long xid) const {
@@ -150,7 +151,8 @@ TEST_F(X11FirstClickTest, TheFirstClickOnAFreshlyShownBoxPressesItsOk) {
         SetWindowLongPtrW(owner, GWLP_WNDPROC, reinterpret_cast<intptr_t>(&OpeningProc)));
     Hand hand(*server);
     ASSERT_TRUE(hand.Opened());
-    ASSERT_TRUE(PumpUntil([&] { return hand.ViewableAt(x11->XWindowOf(owner)).has_value(); }, kStartPatience));
+    ASSERT_TRUE(
+        PumpUntil([&] { return hand.ViewableAt(x11->XWindowOf(owner)).has_value(); }, kStartPatience));
 
     std::atomic<bool> done{false};
     std::string failure;
@@ -180,9 +182,10 @@ TEST_F(X11FirstClickTest, TheFirstClickOnAFreshlyShownBoxPressesItsOk) {
                 ++answered;
                 continue;
             }
-            failure = "round " + std::to_string(round) + ": the click on OK was lost; the screen shows the box at " +
-                      std::to_string(shown->x) + "," + std::to_string(shown->y) + ", the layer has it at " +
-                      std::to_string(layer.left) + "," + std::to_string(layer.top);
+            failure = "round " + std::to_string(round) +
+                      ": the click on OK was lost; the screen shows the box at " + std::to_string(shown->x) +
+                      "," + std::to_string(shown->y) + ", the layer has it at " + std::to_string(layer.left) +
+                      "," + std::to_string(layer.top);
             PostMessageW(box, WM_COMMAND, IDOK, 0);
         }
         done = true;
