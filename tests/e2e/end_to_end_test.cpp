@@ -178,18 +178,10 @@ protected:
     void PressThroughHint(Point button) {
         const std::set<std::string> before = desktop_->WindowIds();
         ClickMain(button);
-        std::optional<ScreenWindow> hint = desktop_->WaitForNewWindow(before);
+        const std::optional<ScreenWindow> hint = desktop_->WaitForNewWindow(before);
         ASSERT_TRUE(hint) << "no hint";
-        // On a loaded machine a window manager may still be placing the box when it first shows: a click
-        // that found nothing to press is made again where the box is then, as a person would.
-        const Size size{hint->width, hint->height};
-        bool gone = false;
-        for (int click = 0; click < 3 && hint && !gone; ++click) {
-            desktop_->Click(hint->At(size.width / 2, size.height - 36));
-            gone = desktop_->WaitUntilGone(size.width, size.height, 5s);
-            if (!gone) hint = desktop_->WaitForWindow(size.width, size.height);
-        }
-        ASSERT_TRUE(gone) << "the hint stays";
+        desktop_->Click(hint->At(hint->width / 2, hint->height - 36));
+        ASSERT_TRUE(desktop_->WaitUntilGone(hint->width, hint->height)) << "the hint stays";
     }
 
     // The main window's device list as pixels.

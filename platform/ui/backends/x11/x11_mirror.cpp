@@ -31,10 +31,10 @@ namespace {
 constexpr long kEvents = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
                          KeyPressMask | KeyReleaseMask | StructureNotifyMask | FocusChangeMask;
 
-// How many of the window's moves not yet reported back are told apart from the manager's. A busy manager
-// answers a drag's moves dozens behind; a manager that changes every move asked never reports them, and
-// the list stays this short.
-constexpr size_t kMovesRemembered = 256;
+// How many of the window's moves and resizes not yet reported back are told apart from the manager's. A
+// busy manager answers a drag's moves dozens behind; a manager that changes every move asked never reports
+// them, and the list stays this short.
+constexpr size_t kConfiguresRemembered = 256;
 
 // X has no windows of no size: such a window is kept at 1 x 1 and not shown.
 unsigned Extent(long length) {
@@ -201,11 +201,13 @@ void X11Mirror::Focus(HWND active) {
 
 void X11Mirror::Apply(Mirrored& m, const Wanted& x) {
     if (!SameRect(m.rect, x.rect)) {
-        if (x.rect.left != m.rect.left || x.rect.top != m.rect.top) {
-            m.movesAsked.push_back(POINT{x.rect.left, x.rect.top});
-            // A manager that changed a request reports its own position instead; the oldest are let go.
-            if (m.movesAsked.size() > kMovesRemembered) m.movesAsked.pop_front();
-        }
+        // A resize is reported back with the window's place too. A manager carries out our requests even for
+        // a window it has not taken over yet, on its own time, so the report of a resize can come after a
+        // later move was asked (a window laid out as it is created); unlisted, it would pass for the
+        // manager moving the window back, and the layer would place clicks by a stale origin.
+        m.configuresAsked.push_back(POINT{x.rect.left, x.rect.top});
+        // A manager that changed a request reports its own position instead; the oldest are let go.
+        if (m.configuresAsked.size() > kConfiguresRemembered) m.configuresAsked.pop_front();
         XMoveResizeWindow(display_, m.xid, x.rect.left, x.rect.top, Extent(x.rect.right - x.rect.left),
                           Extent(x.rect.bottom - x.rect.top));
         if (m.role != X11Role::kPopup) role_.SetPlacement(m.xid, x.rect);

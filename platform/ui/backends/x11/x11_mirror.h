@@ -68,9 +68,9 @@ private:
         ::Window transientFor = 0;
         X11States states;
         std::optional<Region> shape;
-        // The positions we moved the window to that the display has not reported back yet, oldest first: a
-        // report of one of them is our own move, not the manager's.
-        std::deque<POINT> movesAsked;
+        // Where the window lay after each move or resize we asked that the display has not reported back yet,
+        // oldest first: a report of one of them is our own, not the manager's.
+        std::deque<POINT> configuresAsked;
         bool reparented = false;  // into a frame of the manager's
     };
     struct Wanted;

@@ -83,10 +83,10 @@ bool X11Mirror::OnConfigured(HWND hwnd, Mirrored& m, const XConfigureEvent& c) {
     // lies on the root, and inside the manager's frame gives where it lies in the frame.
     if (!managerRuns_ || m.role == X11Role::kPopup || (!c.send_event && m.reparented)) return false;
     const POINT at{c.x, c.y};
-    auto asked = std::find_if(m.movesAsked.begin(), m.movesAsked.end(),
+    auto asked = std::find_if(m.configuresAsked.begin(), m.configuresAsked.end(),
                               [&](const POINT& p) { return p.x == at.x && p.y == at.y; });
-    if (asked != m.movesAsked.end()) {
-        m.movesAsked.erase(m.movesAsked.begin(), asked + 1);
+    if (asked != m.configuresAsked.end()) {
+        m.configuresAsked.erase(m.configuresAsked.begin(), asked + 1);
         return false;
     }
     if (at.x == m.rect.left && at.y == m.rect.top) return false;
