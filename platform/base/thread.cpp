@@ -96,6 +96,4 @@ void ThreadGroup::JoinEnded() {
     }
 }
 
-void StartDetached(std::function<void()> body) { std::thread(std::move(body)).detach(); }
-
 }  // namespace kestrova

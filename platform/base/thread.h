@@ -93,7 +93,4 @@ private:
     StopFlag flag_;
 };
 
-// Starts `body` on a thread of its own that nobody joins.
-void StartDetached(std::function<void()> body);
-
 }  // namespace kestrova
