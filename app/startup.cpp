@@ -26,10 +26,13 @@
 #include "app/windows/stream_window.h"
 #include "engine/recording_filters.h"
 #include "net/alarm_mailer.h"
+#include "net/email_job.h"
+#include "net/web_connection_pool.h"
 #include "platform/base/debug.h"
 #include "platform/base/log.h"
 #include "platform/net/tcp_socket.h"
 #include "platform/shell/keep_awake.h"
+#include "platform/shell/shell_open.h"
 #include "platform/ui/backend.h"
 #include "platform/ui/backends/x11/x11_backend.h"
 #include "platform/ui/windows.h"
@@ -188,8 +191,12 @@ int WinMain(int argc, const char* const* argv) {
     KeepSystemAwake(true);
     RunMessageLoop(requests);
 
+    // The devices and the web server have stopped with the main window; what they left running ends here.
+    EndEmailSends();
+    EndWebConnections();
     StopNetworking();
     KeepSystemAwake(false);
+    StopWatchingPrograms();
     return 0;
 }
 

@@ -2,6 +2,9 @@
 
 #include <cstring>
 #include <exception>
+#include <functional>
+#include <optional>
+#include <stop_token>
 
 #include "net/smtp_client.h"
 #include "net/smtp_error.h"
@@ -12,6 +15,11 @@ namespace kestrova {
 namespace {
 
 constexpr char kComponent[] = "e-mail";
+
+ThreadGroup& SendThreads() {
+    static ThreadGroup threads;
+    return threads;
+}
 
 // At most `limit` bytes of `text`, never ending inside a UTF-8 sequence.
 std::string CutAtCharacter(const char* text, size_t limit) {
@@ -87,12 +95,12 @@ int EmailJob::Start(int mode) {
     if (mode != 1) return 0;
     try {
         // Send logs a failure: nobody waits for this thread's result.
-        StartDetached([mail = Copy()] { Send(mail); });
+        if (SendThreads().Start([mail = Copy()](StopFlag& stop) { Send(mail, &stop); })) return 1;
+        LogError(kComponent, "no thread to send the mail: the program is ending");
     } catch (const std::exception& error) {
         LogError(kComponent, std::string("no thread to send the mail: ") + error.what());
-        return 0;
     }
-    return 1;
+    return 0;
 }
 
 int EmailJob::SendNow() {
@@ -109,9 +117,12 @@ void EmailJob::ReportFailure(const Mail& mail, const std::string& reason) {
                              std::to_string(mail.port) + " was not sent: " + reason);
 }
 
-int EmailJob::Send(const Mail& mail) {
+int EmailJob::Send(const Mail& mail, const StopFlag* stop) {
+    bool accepted = false;  // the server took the whole mail
     try {
         SmtpClient client;
+        std::optional<std::stop_callback<std::function<void()>>> abort;
+        if (stop) abort.emplace(stop->Token(), [&client] { client.Abort(); });
         client.SetServer(mail.host, mail.port, true);
         client.SetSecurity(mail.security == 1 ? SmtpSecurity::kTlsFromConnect : SmtpSecurity::kStartTls);
         client.SetPriority(3);
@@ -128,16 +139,27 @@ int EmailJob::Send(const Mail& mail) {
             if (!path.empty()) client.AddAttachment(path);
         }
         client.Send();
+        accepted = true;
         // The closing QUIT is part of the send: a session that fails there has not ended well.
         client.Disconnect();
         return 1;
     } catch (const ECSmtp& error) {
+        if (stop && stop->Requested()) {
+            // Cut short by the program's end: a mail the server has accepted is on its way all the same.
+            if (accepted) return 1;
+            ReportFailure(mail, "the program is ending");
+            return 0;
+        }
         ReportFailure(mail,
                       ECSmtp::MessageText(error.Code()) + " (error " + std::to_string(error.Code()) + ")");
     } catch (const std::exception& error) {
         ReportFailure(mail, error.what());
     }
     return 0;
+}
+
+void EndEmailSends() {
+    SendThreads().StopAll();
 }
 
 }  // namespace kestrova

@@ -102,7 +102,15 @@ void SmtpClient::OpenSession(const std::string& host, int port, bool authenticat
     if (port < 0 || port > 65535) throw ECSmtp(ECSmtp::kConnectFailed);
     CloseConnection();
     greeted_ = false;
-    socket_ = OpenSmtpSocket();
+    std::unique_ptr<TcpSocket> socket = OpenSmtpSocket();
+    {
+        std::lock_guard<std::mutex> hold(socketLock_);
+        if (aborted_) {
+            socket->CloseSocket();
+            throw ECSmtp(ECSmtp::kConnectionClosed);
+        }
+        socket_ = std::move(socket);
+    }
     std::optional<uint32_t> address = FindHostAddress(host);
     if (!address) {
         CloseConnection();
@@ -148,8 +156,16 @@ void SmtpClient::CloseConnection() {
     // TLS says goodbye on the socket before it is closed, never after: the descriptor may be reused at once.
     tls_.EndConnection();
     // Closed at once: the session is over either way, and nothing was written that waiting could save.
+    std::lock_guard<std::mutex> hold(socketLock_);
     if (socket_) socket_->CloseSocket();
     socket_.reset();
+}
+
+void SmtpClient::Abort() {
+    std::lock_guard<std::mutex> hold(socketLock_);
+    aborted_ = true;
+    // A socket not connected yet refuses the shutdown but keeps it: its connect then ends at once.
+    if (socket_) socket_->Shutdown(2, 0);
 }
 
 void SmtpClient::Exchange(SmtpCommandId id, std::string_view text, std::string_view trace) {

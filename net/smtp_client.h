@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -57,6 +58,10 @@ public:
     void Connect(const std::string& host, int port, SmtpSecurity security, bool authenticate);
     // Ends a greeted session with QUIT and closes the connection, which is closed even when QUIT fails.
     void Disconnect();
+    // From any thread: shuts the connection down, and any that this client opens afterwards, so that the
+    // call in progress on the session's thread fails at once (400, or the wait's or the send's error)
+    // rather than wait out its time-out.
+    void Abort();
 
 private:
     // SmtpConversation
@@ -79,7 +84,9 @@ private:
     std::string login_, password_;
     MailContent content_;
 
+    std::mutex socketLock_;  // Abort's view: socket_ changes only under it, and aborted_ is read only under it
     std::unique_ptr<TcpSocket> socket_;  // the session's connection, or none
+    bool aborted_ = false;
     TlsTransport tls_;
     std::string reply_;  // the last complete reply
     bool greeted_ = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <stop_token>
 #include <string>
 #include <system_error>
 
@@ -13,6 +14,12 @@ namespace {
 
 constexpr char kComponent[] = "web server";
 constexpr auto kFreeThreadLifetime = std::chrono::seconds(60);
+
+// The connection threads of every pool: a connection may outlive its server's start, not the program.
+ThreadGroup& ConnectionThreads() {
+    static ThreadGroup threads;
+    return threads;
+}
 
 // Closes a client's socket without the wait for the peer that its destructor would make; the client is
 // turned away either way.
@@ -58,8 +65,9 @@ void WebConnectionPool::Serve(std::unique_ptr<TcpSocket> client) {
         return;
     }
     try {
-        StartDetached([pool = shared_from_this()] { pool->RunThread(); });
-        return;
+        if (ConnectionThreads().Start([pool = shared_from_this()](StopFlag& stop) { pool->RunThread(stop); }))
+            return;
+        LogError(kComponent, "no thread for a client: the program is ending");
     } catch (const std::system_error& error) {
         LogError(kComponent, std::string("no thread for a client: ") + error.what());
     }
@@ -96,11 +104,17 @@ void WebConnectionPool::MarkIdle(const TcpSocket& socket) {
     roomMade_.notify_all();
 }
 
-void WebConnectionPool::RunThread() {
+void WebConnectionPool::RunThread(StopFlag& stop) {
+    // The program's end closes the pool, which wakes a free thread, and shuts the connection down, which
+    // wakes a thread in its client's waits; the shutdown is over before the thread unlists the connection.
+    const std::stop_callback closePool(stop.Token(), [this] { Close(); });
     std::unique_lock<std::mutex> hold(mutex_);
     while (std::unique_ptr<TcpSocket> client = TakeClient(hold)) {
         hold.unlock();
-        ServeWebConnection(*client, *settings_, *this);
+        {
+            const std::stop_callback endConnection(stop.Token(), [&client] { client->Shutdown(2, 0); });
+            ServeWebConnection(*client, *settings_, *this);
+        }
         hold.lock();
         Unlist(*client);
         hold.unlock();
@@ -164,6 +178,10 @@ bool WebConnectionPool::LetLongestIdleGo() {
     // shutdown fails only on a connection the peer has reset already, whose thread is awake anyway.
     longest->socket->Shutdown(2, 0);
     return true;
+}
+
+void EndWebConnections() {
+    ConnectionThreads().StopAll();
 }
 
 }  // namespace kestrova

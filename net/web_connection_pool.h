@@ -15,6 +15,9 @@
 // One lock guards everything below. A connection's socket is shut down by the pool only while it is listed,
 // and its thread unlists it before closing it, so the pool never touches a handle number that was closed and
 // handed out again. The pool is shared by the server and its threads and lives until the last lets it go.
+//
+// The threads of every pool belong to one group, which EndWebConnections ends at the program's end: a
+// connection outlives the start of the server that accepted it, so no server can join it.
 
 #include <condition_variable>
 #include <cstddef>
@@ -25,6 +28,7 @@
 #include <vector>
 
 #include "net/web_connection.h"
+#include "platform/base/thread.h"
 #include "platform/net/tcp_socket.h"
 
 namespace kestrova {
@@ -55,7 +59,7 @@ private:
     };
 
     WebConnectionPool(size_t limit, std::shared_ptr<const WebConnectionSettings> settings);
-    void RunThread();
+    void RunThread(StopFlag& stop);
     // The rest run with the lock held.
     // A free thread waits for the next client and lists it as idle; null when the thread is to end.
     std::unique_ptr<TcpSocket> TakeClient(std::unique_lock<std::mutex>& hold);
@@ -81,5 +85,9 @@ private:
     uint64_t turn_ = 0;
     bool closed_ = false;
 };
+
+// Closes every pool, shuts every connection down and waits for every connection thread to end. For the
+// program's end, after the web server stopped and before networking stops; on the user-interface thread.
+void EndWebConnections();
 
 }  // namespace kestrova

@@ -1,6 +1,6 @@
 #pragma once
-// The streaming web server: one listener thread on the chosen address and port, and a detached thread for
-// each client connection that answers the site's pages, the devices' frame files and the assets of
+// The streaming web server: one listener thread on the chosen address and port, and a thread for each
+// client connection (web_connection_pool.h) that answers the site's pages, the devices' frame files and the assets of
 // "Server.db". The server never touches a device; it only reads the frame files the devices write.
 //
 // The listener only accepts and hands over, so that a burst of new connections finds it waiting in accept;

@@ -2,15 +2,20 @@
 
 #include <deque>
 #include <mutex>
+#include <string>
 #include <system_error>
 
 #include "engine/device_settings.h"
 #include "engine/ipcam/ip_camera_device.h"
+#include "platform/base/log.h"
+#include "platform/base/text.h"
 #include "platform/base/thread.h"
 #include "platform/ui/messages.h"
 
 namespace kestrova {
 namespace {
+
+constexpr char kComponent[] = "camera levels";
 
 struct Request {
     PictureLevel level;
@@ -29,8 +34,20 @@ std::unique_ptr<Device> ConnectionCopy(Device& camera) {
     settings->GetCameraUser().copy(params.user, sizeof params.user - 1);
     settings->GetCameraPassword().copy(params.password, sizeof params.password - 1);
     auto copy = std::make_unique<IpCameraDevice>();
-    copy->Init(&params);
+    // An IP camera's Init answers 0 whatever the record holds, so its result tells nothing. The record is
+    // well-formed by construction: every text is cut to its field and terminated by the zero fill.
+    (void)copy->Init(&params);
     return copy;
+}
+
+std::string CameraName(Device& camera) {
+    wchar_t name[256] = {};
+    camera.GetFriendlyName(name, int(std::size(name)));
+    return ToUtf8(name);
+}
+
+const char* LevelName(PictureLevel level) {
+    return level == PictureLevel::Brightness ? "brightness" : "contrast";
 }
 
 int Run(Device& camera, const Request& r) {
@@ -41,15 +58,18 @@ int Run(Device& camera, const Request& r) {
 
 }  // namespace
 
-struct CameraLevelCalls::Shared {
+struct CameraLevelCalls::Calls {
     std::unique_ptr<Device> camera;  // touched only by the thread that runs the requests
+    std::string cameraName;          // the listed camera's, for the log
     HWND replyTo;
     UINT replyMessage;
 
     std::mutex mutex;  // guards the fields below
     std::deque<Request> pending;
-    bool running = false;
+    bool running = false;  // set when the thread starts, cleared by the thread as it runs out of requests
     bool abandoned = false;
+
+    Worker thread;  // runs RunPending; started by Queue, joined by Queue and the destructor
 
     void RunPending() {
         for (;;) {
@@ -71,16 +91,20 @@ struct CameraLevelCalls::Shared {
 };
 
 CameraLevelCalls::CameraLevelCalls(Device& camera, HWND replyTo, UINT replyMessage)
-    : shared_(std::make_shared<Shared>()) {
-    shared_->camera = ConnectionCopy(camera);
-    shared_->replyTo = replyTo;
-    shared_->replyMessage = replyMessage;
+    : calls_(std::make_unique<Calls>()) {
+    calls_->camera = ConnectionCopy(camera);
+    calls_->cameraName = CameraName(camera);
+    calls_->replyTo = replyTo;
+    calls_->replyMessage = replyMessage;
 }
 
 CameraLevelCalls::~CameraLevelCalls() {
-    std::lock_guard<std::mutex> lock(shared_->mutex);
-    shared_->abandoned = true;
-    shared_->pending.clear();
+    {
+        std::lock_guard<std::mutex> lock(calls_->mutex);
+        calls_->abandoned = true;
+        calls_->pending.clear();
+    }
+    calls_->thread.Join();
 }
 
 void CameraLevelCalls::Read(PictureLevel level) {
@@ -93,22 +117,25 @@ void CameraLevelCalls::Set(PictureLevel level, int value) {
 
 void CameraLevelCalls::Queue(PictureLevel level, bool set, int value) {
     const Request request{level, set, value};
-    std::lock_guard<std::mutex> lock(shared_->mutex);
+    std::lock_guard<std::mutex> lock(calls_->mutex);
     bool replaced = false;
-    for (Request& queued : shared_->pending) {
+    for (Request& queued : calls_->pending) {
         if (queued.level == level && queued.set && request.set) {
             queued.value = value;
             replaced = true;
         }
     }
-    if (!replaced) shared_->pending.push_back(request);
-    if (shared_->running) return;
+    if (!replaced) calls_->pending.push_back(request);
+    if (calls_->running) return;
+    // A thread that ran out of requests has cleared `running` under this lock and has only its return left.
+    calls_->thread.Join();
     try {
-        StartDetached([shared = shared_] { shared->RunPending(); });
-        shared_->running = true;
-    } catch (const std::system_error&) {
-        shared_->pending.clear();  // no thread: the levels stay as the sliders show them
+        calls_->running = calls_->thread.Start([calls = calls_.get()](StopFlag&) { calls->RunPending(); });
+    } catch (const std::system_error& error) {
+        LogError(kComponent, calls_->cameraName + ": no thread to ask the camera for its " + LevelName(level) +
+                                 ", so its slider stays as it is: " + error.what());
     }
+    if (!calls_->running) calls_->pending.clear();
 }
 
 }  // namespace kestrova

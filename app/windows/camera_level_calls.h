@@ -6,8 +6,10 @@
 //
 // The calls work on a copy of the camera made from its connection settings when they are set up, never on
 // the listed device, which the main window may delete meanwhile. Requests run one at a time in the order
-// asked; a second move of the same slider before the first has started replaces it. When the object goes,
-// requests not yet started are dropped and the one in flight ends on its thread with its answer unposted.
+// asked; a second move of the same slider before the first has started replaces it. The object owns the
+// thread: when it goes, requests not yet started are dropped, and it waits for the one in flight, whose
+// answer is not posted (at most the exchange's bounds above, on a slow or vanished camera). A thread that
+// cannot start is logged, and its requests are dropped: the sliders stay as they show.
 
 #include <memory>
 
@@ -35,8 +37,8 @@ public:
 private:
     void Queue(PictureLevel level, bool set, int value);
 
-    struct Shared;
-    std::shared_ptr<Shared> shared_;
+    struct Calls;
+    std::unique_ptr<Calls> calls_;
 };
 
 }  // namespace kestrova

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/ipcam/camera_model.h"
-#include "platform/base/clock.h"
 
 namespace kestrova {
 namespace {
@@ -87,7 +86,7 @@ int SetCameraContrast(const CameraConnection& connection, int level) {
     return SetCameraLevel(connection, kContrastParam, level, /*zeroFails=*/true);
 }
 
-void RunPtzCommand(const CameraConnection& connection, int command, int32_t durationMs) {
+void RunPtzCommand(const CameraConnection& connection, int command, int32_t durationMs, StopFlag& stop) {
     const uint32_t shutdownMs = static_cast<uint32_t>(std::max(connection.connectTimeout, 0));
     std::vector<char> reply(kReplyCapacity);
     int refused = 0;
@@ -107,7 +106,7 @@ void RunPtzCommand(const CameraConnection& connection, int command, int32_t dura
         if (received <= 0) return;
         if (accepted && durationMs == 0) return;
         if (accepted) {
-            GetClock().Sleep(static_cast<uint32_t>(std::max(durationMs, 0)));
+            stop.SleepUnlessStopped(static_cast<uint32_t>(std::max(durationMs, 0)));
             durationMs = 0;
             command = PtzStopPartner(command);
         } else {

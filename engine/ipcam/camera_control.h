@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/ipcam/camera_request.h"
+#include "platform/base/thread.h"
 
 namespace kestrova {
 
@@ -20,7 +21,9 @@ namespace kestrova {
 [[nodiscard]] int SetCameraContrast(const CameraConnection& connection, int level);
 
 // Sends `command`; once the camera accepted it and `durationMs` is not 0, waits that long on the layer's
-// clock and sends the command's stop partner. At most four replies without "200 OK" are borne in all.
-void RunPtzCommand(const CameraConnection& connection, int command, int32_t durationMs);
+// clock and sends the command's stop partner. At most four replies without "200 OK" are borne in all. A
+// stop requested on `stop` cuts the wait short: the stop partner goes at once, so the camera never keeps
+// turning, and each exchange is bounded by the connection's time-outs.
+void RunPtzCommand(const CameraConnection& connection, int command, int32_t durationMs, StopFlag& stop);
 
 }  // namespace kestrova

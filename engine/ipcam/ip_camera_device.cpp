@@ -142,15 +142,17 @@ int IpCameraDevice::TiltDown(int start, int milliseconds) {
 
 int IpCameraDevice::StartPtzCommand(int command, int32_t durationMs) {
     lastPtz_.Write([command, durationMs](PtzCommand& last) { last = {command, durationMs}; });
-    // The thread gets its own copy of the connection before it starts, so the device may go at any time.
+    // The thread gets its own copy of the connection before it starts, so the device may be stopped at any
+    // time; the group refuses a thread only while the device is being destroyed.
     CameraConnection connection = CopyConnection();
     try {
-        StartDetached([connection, command, durationMs] { RunPtzCommand(connection, command, durationMs); });
+        return ptzThreads_.Start([connection, command, durationMs](StopFlag& stop) {
+            RunPtzCommand(connection, command, durationMs, stop);
+        }) ? 1 : 0;
     } catch (const std::system_error& error) {
         LogError(kComponent, NameForLog() + ": no thread to move the camera: " + error.what());
         return 0;
     }
-    return 1;
 }
 
 int32_t IpCameraDevice::GetLastPtzCommand() { return lastPtz_.Get().command; }

@@ -101,6 +101,9 @@ private:
     // The stream reader and its running flag, under the reader's lock.
     WorkerThread reader_;
     Guarded<PtzCommand> lastPtz_;
+    // One thread per pan/tilt command, several at once, each on its own copy of the connection. The device
+    // joins them as it goes: a timed stop still waiting is sent at once.
+    ThreadGroup ptzThreads_;
 };
 
 }  // namespace kestrova

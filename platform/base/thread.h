@@ -1,12 +1,15 @@
 #pragma once
 // Worker threads. A worker is started with a stop flag that its body polls; stopping sets the flag, wakes the
-// worker from its clock sleep and joins it without a time-out.
+// worker from its clock sleep and joins it without a time-out. A thread group owns threads that each run to
+// their own end (one per e-mail, per client connection, per started program) and joins them the same way.
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <mutex>
+#include <stop_token>
 #include <thread>
 
 namespace kestrova {
@@ -19,15 +22,21 @@ public:
     // As SleepUnlessStopped, up to a point of the installed clock's Milliseconds(); a point already passed
     // returns at once, without a wait.
     bool SleepUntilUnlessStopped(uint64_t untilMs);
+    // For a body that waits outside this flag (on a socket, for a child process): a std::stop_callback made
+    // on the token runs when a stop is requested, on the requesting thread, and at once when one was
+    // requested before; its destructor waits for a call in progress.
+    std::stop_token Token() const { return source_.get_token(); }
 
 private:
     friend class Worker;
+    friend class ThreadGroup;
     void Request();
     void Clear();
 
     std::atomic<bool> requested_{false};
     std::mutex mutex_;
     std::condition_variable cv_;
+    std::stop_source source_;  // replaced only by Clear, while no body runs
 };
 
 class Worker {
@@ -54,7 +63,34 @@ private:
     StopFlag flag_;
 };
 
-// Starts `body` on a thread of its own that nobody joins.
-void StartDetached(std::function<void()> body);
+// Threads that run side by side, each to its own end, so that their starter never waits for them. A thread
+// that has ended is joined when the next one starts; StopAll (and the destructor) asks every body to end
+// through the one stop flag of the group and joins them all. Start and StopAll may be called from any
+// thread but a body's own; StopAll by one thread at a time.
+class ThreadGroup {
+public:
+    ThreadGroup() = default;
+    ~ThreadGroup() { StopAll(); }
+    ThreadGroup(const ThreadGroup&) = delete;
+    ThreadGroup& operator=(const ThreadGroup&) = delete;
+
+    // Starts `body` on a new thread; false while StopAll runs. Throws std::system_error when no thread can
+    // be made, as std::thread does.
+    bool Start(std::function<void(StopFlag&)> body);
+    // Asks every body to end and waits for each; the group takes new threads again afterwards.
+    void StopAll();
+
+private:
+    struct Member {
+        std::thread thread;
+        bool ended = false;  // set by the thread as its last step, under the group's lock
+    };
+    void JoinEnded();  // with the lock held
+
+    std::mutex mutex_;  // guards members_ (the list and each `ended`) and stopping_
+    std::list<Member> members_;
+    bool stopping_ = false;
+    StopFlag flag_;
+};
 
 }  // namespace kestrova

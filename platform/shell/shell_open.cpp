@@ -1,14 +1,20 @@
 #include "platform/shell/shell_open.h"
 
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <string.h>
+#include <sys/eventfd.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
 #include <mutex>
+#include <stop_token>
+#include <system_error>
 
 #include "platform/base/files.h"
 #include "platform/base/log.h"
@@ -47,6 +53,41 @@ bool IsProgramFile(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
 }
 
+// The threads that wait for the started programs.
+ThreadGroup& WatchThreads() {
+    static ThreadGroup threads;
+    return threads;
+}
+
+// How a program ended, from its wait status: "with exit code 4", "by signal 9 (SIGKILL)".
+std::string EndText(int status) {
+    if (WIFEXITED(status)) return "with exit code " + std::to_string(WEXITSTATUS(status));
+    const int signal = WTERMSIG(status);
+    const char* name = sigabbrev_np(signal);
+    return "by signal " + std::to_string(signal) + (name ? std::string(" (SIG") + name + ")" : std::string());
+}
+
+// Waits for the program behind `pidFd` to end, reaps it and logs an end that was not a success. A stop ends
+// the wait and leaves the program running on its own; the system reaps it once this process has ended.
+void WatchProgram(pid_t pid, int pidFd, const std::string& name, StopFlag& stop) {
+    const int wake = eventfd(0, EFD_CLOEXEC);
+    if (wake < 0) {
+        LogWarning(kComponent, "cannot wait for " + name + ": " + SystemErrorText(errno));
+    } else {
+        {
+            const std::stop_callback wakeUp(stop.Token(), [wake] { (void)eventfd_write(wake, 1); });
+            pollfd waits[2] = {{pidFd, POLLIN, 0}, {wake, POLLIN, 0}};
+            while (poll(waits, 2, -1) < 0 && errno == EINTR) {
+            }
+        }
+        close(wake);
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+            LogWarning(kComponent, name + " ended " + EndText(status));
+    }
+    close(pidFd);
+}
+
 }  // namespace
 
 bool StartProgram(const std::vector<std::string>& argv, int stdinFd) {
@@ -80,15 +121,26 @@ bool StartProgram(const std::vector<std::string>& argv, int stdinFd) {
         LogError(kComponent, "cannot start " + argv[0] + ": " + SystemErrorText(err));
         return false;
     }
-    std::string name = argv[0];
-    StartDetached([pid, name] {
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            LogWarning(kComponent, name + " ended with status " + std::to_string(status));
-    });
+    // Started either way from here on; what follows only decides whether its end is waited for.
+    // Through syscall: this C library's header declares pidfd_open without C linkage.
+    const int pidFd = int(syscall(SYS_pidfd_open, pid, 0));
+    if (pidFd < 0) {
+        LogWarning(kComponent, "cannot wait for " + argv[0] + ": " + SystemErrorText(errno));
+        return true;
+    }
+    try {
+        if (WatchThreads().Start([pid, pidFd, name = argv[0]](StopFlag& stop) { WatchProgram(pid, pidFd, name, stop); }))
+            return true;
+        LogWarning(kComponent, "not waiting for " + argv[0] + ": the program is ending");
+    } catch (const std::system_error& error) {
+        LogWarning(kComponent, "no thread to wait for " + argv[0] + ": " + error.what());
+    }
+    close(pidFd);
     return true;
+}
+
+void StopWatchingPrograms() {
+    WatchThreads().StopAll();
 }
 
 bool ShellOpen(std::wstring_view target) {

@@ -14,10 +14,15 @@ namespace kestrova {
 bool ShellOpen(std::wstring_view target);
 
 // Starts argv[0] (looked up on PATH when it has no "/") with the arguments as they are, no shell between, in
-// a session of its own, with default signal handling and only the standard descriptors. A thread of its own
-// reaps it and logs a failing exit. `stdinFd`, when given, becomes its standard input. False when it cannot
+// a session of its own, with default signal handling and only the standard descriptors. A thread of this
+// layer waits for it, reaps it and logs an end other than exit code 0 ("xdg-open ended with exit code 4",
+// "... ended by signal 9 (SIGKILL)"). `stdinFd`, when given, becomes its standard input. False when it cannot
 // be started, which is logged too.
 bool StartProgram(const std::vector<std::string>& argv, int stdinFd = -1);
+
+// Stops waiting for the programs StartProgram started and joins the threads that waited; the programs run
+// on. For the program's end, once nothing starts programs any more; StartProgram may wait again afterwards.
+void StopWatchingPrograms();
 
 // Opens the help page "Kestrova.html" of the program's data folder; false when it is not there, which
 // ShellOpen logs.

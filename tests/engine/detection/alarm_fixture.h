@@ -15,23 +15,18 @@
 
 namespace kestrova::testing {
 
-// A mail sender's thread (the network services' one is detached) may read the clock after its alarm ended:
-// the clocks of these tests stay alive until the program ends.
-inline SteppingClock& KeptSteppingClock() {
-    static std::vector<std::unique_ptr<SteppingClock>> clocks;
-    clocks.push_back(std::make_unique<SteppingClock>());
-    return *clocks.back();
-}
-
 struct Alarmed {
+    std::unique_ptr<SteppingClock> ownClock;  // none when the clock is shared
     SteppingClock& clock;
     TempFolder storage;
     NotifyRecorder recorder;
     NoteSorter notes{recorder};
     TestDevice device{kDeviceUsbCamera, L"Hall"};
 
-    // Devices in alarm together share one clock.
-    explicit Alarmed(SteppingClock& sharedClock = KeptSteppingClock()) : clock(sharedClock) {
+    // Devices in alarm together share one clock; a device alone has its own.
+    explicit Alarmed(SteppingClock* sharedClock = nullptr)
+        : ownClock(sharedClock ? nullptr : std::make_unique<SteppingClock>()),
+          clock(sharedClock ? *sharedClock : *ownClock) {
         device.SetStorageFolder(storage.path());
         device.SetNotifyWindow(recorder.window());
         device.SetPlaySound(0);

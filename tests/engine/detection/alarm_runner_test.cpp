@@ -235,7 +235,7 @@ TEST_F(AlarmSoundTest, TheSoundKindChoosesTheFile) {
 
 TEST_F(AlarmSoundTest, TwoDevicesShareTheOneSoundAndEitherEndStopsIt) {
     Alarmed first;
-    Alarmed second(first.clock);
+    Alarmed second(&first.clock);
     first.device.SetSaveFiles(0);
     first.device.SetPlaySound(1);
     first.device.SetSoundKind(1);

@@ -30,6 +30,7 @@ protected:
 
     FakeCamera camera;
     CameraConnection connection;
+    StopFlag stop;  // never requested: the commands run their course
 };
 
 TEST_F(CameraControlTest, ReadsBrightnessAndContrastLevels) {
@@ -73,7 +74,7 @@ TEST_F(CameraControlTest, FailsWithoutACamera) {
 }
 
 TEST_F(CameraControlTest, PanStartsAndStopsAfterItsDuration) {
-    RunPtzCommand(connection, 4, 500);
+    RunPtzCommand(connection, 4, 500, stop);
     const auto requests = camera.Requests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].text, "GET /decoder_control.cgi?command=4 HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n");
@@ -83,13 +84,13 @@ TEST_F(CameraControlTest, PanStartsAndStopsAfterItsDuration) {
 }
 
 TEST_F(CameraControlTest, AStopWithoutDurationIsSentOnce) {
-    RunPtzCommand(connection, 1, 0);
+    RunPtzCommand(connection, 1, 0, stop);
     EXPECT_EQ(OnlyRequestPath(), "/decoder_control.cgi?command=1");
 }
 
 TEST_F(CameraControlTest, ARefusingCameraGetsFourRequestsAndNoStop) {
     camera.SetPtzReply("HTTP/1.0 401 Unauthorized\r\n\r\n");
-    RunPtzCommand(connection, 4, 500);
+    RunPtzCommand(connection, 4, 500, stop);
     const auto requests = camera.Requests();
     ASSERT_EQ(requests.size(), 4u);
     for (const auto& request : requests) EXPECT_EQ(request.path, "/decoder_control.cgi?command=4");
@@ -97,7 +98,7 @@ TEST_F(CameraControlTest, ARefusingCameraGetsFourRequestsAndNoStop) {
 
 TEST_F(CameraControlTest, ASilentCameraGetsNoFurtherRequest) {
     camera.SetPtzReply("");
-    RunPtzCommand(connection, 6, 500);
+    RunPtzCommand(connection, 6, 500, stop);
     EXPECT_EQ(OnlyRequestPath(), "/decoder_control.cgi?command=6");
 }
 

@@ -333,13 +333,14 @@ TEST_F(IpCameraDeviceTest, ControlsGoToTheCamera) {
               "GET /camera_control.cgi?param=1&value=133 HTTP/1.0\r\nHost: 127.0.0.1\r\n"
               "Authorization: Basic YWRtaW46\r\n\r\n");
 
-    EXPECT_EQ(device->PanLeft(1, 500), 1);
+    EXPECT_EQ(device->PanLeft(1, 60000), 1);
     EXPECT_EQ(device->GetLastPtzCommand(), kPanLeftStart);
-    EXPECT_EQ(device->GetLastPtzDuration(), 500);
-    // The pan/tilt thread works on its own copy: the device may go at once.
+    EXPECT_EQ(device->GetLastPtzDuration(), 60000);
+    ASSERT_TRUE(camera.WaitForRequests(4));
+    // A device that goes while its camera turns sends the stop at once and leaves no thread behind.
     device.reset();
-    ASSERT_TRUE(camera.WaitForRequests(5));
     const auto requests = camera.Requests();
+    ASSERT_EQ(requests.size(), 5u);
     EXPECT_EQ(requests[3].path, "/decoder_control.cgi?command=4");
     EXPECT_EQ(requests[4].path, "/decoder_control.cgi?command=5");
 }

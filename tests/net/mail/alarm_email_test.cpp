@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "net/alarm_mailer.h"
+#include "net/email_job.h"
 #include "platform/base/text.h"
 #include "tests/engine/detection/alarm_fixture.h"
 #include "tests/net/mail/mail_test_support.h"
@@ -31,7 +32,11 @@ protected:
         a.device.SetEmailRecipient(L"me@kestrova.test");
         InstallAlarmMailer();
     }
-    void TearDown() override { SetAlarmMailSender({}); }
+    // The mail threads read the alarm's clock: they end before it goes.
+    void TearDown() override {
+        SetAlarmMailSender({});
+        EndEmailSends();
+    }
 
     // Waits (in real time) for the servers to have accepted `count` messages since the test began.
     bool AwaitMessages(int count) {

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 
 #include "tests/net/mail/mail_test_support.h"
+#include "tests/platform/base/log_capture.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wait_until.h"
 
@@ -116,6 +118,28 @@ TEST_F(EmailJobTest, ThreadedSendOutlivesTheJob) {
     ASSERT_EQ(servers.MessageCount(), before + 1);
     EXPECT_EQ(ReadText(servers.MessageFolder(before + 1) + "text.txt"),
               "Front door\n\n");  // the end of data adds a line
+}
+
+TEST_F(EmailJobTest, EndingTheSendsAbortsOneThatWaitsForItsServer) {
+    std::atomic<bool> connected{false};
+    ScriptedServer silent([&](ScriptedConnection& connection) {
+        connected = true;
+        while (connection.ReadLine()) {
+        }
+    });
+    testing::LogCapture log;
+    EmailJob job;
+    Fill(job);
+    job.SetServer("127.0.0.1", silent.port());
+    ASSERT_EQ(job.Start(1), 1);
+    ASSERT_TRUE(testing::WaitUntil([&] { return connected.load(); }));
+    EndEmailSends();
+    // The send has ended, and said so, before the call returned.
+    EXPECT_EQ(log.LinesWith("e-mail:"),
+              std::vector<std::string>{"error: e-mail: the mail to me@kestrova.test through 127.0.0.1:" +
+                                       std::to_string(silent.port()) + " was not sent: the program is ending"});
+    ASSERT_EQ(job.Start(1), 1);  // and sends start again afterwards
+    EndEmailSends();
 }
 
 TEST_F(EmailJobTest, FailedSendGivesZero) {

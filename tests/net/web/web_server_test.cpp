@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "net/server_db.h"
+#include "net/web_connection_pool.h"
 #include "net/web_pages.h"
 #include "platform/base/files.h"
 #include "platform/base/text.h"
@@ -298,6 +299,10 @@ TEST_F(WebServerTest, RestartsOnItsPortAtOnceWhileOldConnectionsKeepTheirSetting
     server.Stop();
     EXPECT_TRUE(early.ServerEndOpen()) << "Stop waited on a connected client";
     EXPECT_EQ(recorder.WaitFor(6), (std::vector<WPARAM>{1, 0, 1, 0, 1, 0}));
+
+    // The program's end does not leave it to the client: the connection is closed when the call returns.
+    EndWebConnections();
+    EXPECT_FALSE(early.ServerEndOpen()) << "a connection outlived the program's end";
 }
 
 TEST_F(WebServerTest, PortInUseNotifiesOnlyTheEnd) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <atomic>
 
 #include "platform/base/clock.h"
@@ -67,6 +69,38 @@ TEST_F(TestClockFixture, EventTimesOutOnTheClockAndWakesWhenSet) {
     waiter.Join();
     EXPECT_EQ(result.load(), 1);
     EXPECT_FALSE(autoReset.IsSet());  // an auto-reset event clears itself for the waiter it released
+}
+
+TEST_F(TestClockFixture, ThreadGroupStopWakesEveryBodyAndWaitsForIt) {
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    std::atomic<int> ended{0};
+    ThreadGroup group;
+    // One body sleeps on the clock, the other waits on a descriptor that only its stop callback wakes.
+    ASSERT_TRUE(group.Start([&](StopFlag& stop) {
+        stop.SleepUnlessStopped(60000);
+        ++ended;
+    }));
+    ASSERT_TRUE(group.Start([&](StopFlag& stop) {
+        std::stop_callback wake(stop.Token(), [&] { EXPECT_EQ(write(pipeFds[1], "x", 1), 1); });
+        char byte = 0;
+        EXPECT_EQ(read(pipeFds[0], &byte, 1), 1);
+        ++ended;
+    }));
+    ASSERT_TRUE(clock.WaitForWaiters(1));
+    group.StopAll();  // without moving the clock
+    EXPECT_EQ(ended.load(), 2);
+
+    // Stopped, the group takes threads again, with the flag cleared: the new body sleeps.
+    ASSERT_TRUE(group.Start([&](StopFlag& stop) {
+        stop.SleepUnlessStopped(60000);
+        ++ended;
+    }));
+    ASSERT_TRUE(clock.WaitForWaiters(1));
+    group.StopAll();
+    EXPECT_EQ(ended.load(), 3);
+    close(pipeFds[0]);
+    close(pipeFds[1]);
 }
 
 }  // namespace

@@ -33,8 +33,7 @@ public:
         std::lock_guard<std::mutex> hold(mutex_);
         return text_;
     }
-    // The lines so far that hold `part`, each without its line feed. Threads of earlier tests (a detached
-    // mail send) may still log: a test that shares its process with them picks its own lines out.
+    // The lines so far that hold `part`, each without its line feed.
     std::vector<std::string> LinesWith(std::string_view part) {
         std::lock_guard<std::mutex> hold(mutex_);
         std::vector<std::string> lines;

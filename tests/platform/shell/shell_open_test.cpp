@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -12,6 +13,7 @@
 
 #include "platform/base/files.h"
 #include "platform/base/text.h"
+#include "tests/platform/base/log_capture.h"
 #include "tests/platform/shell/debug_lines.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wait_until.h"
@@ -119,6 +121,48 @@ TEST_F(ShellOpenTest, FailsWhenThereIsNothingToOpenOrNothingCanStart) {
     EXPECT_FALSE(ShellOpen(tmp_.path() + L"clip.avi"));
     EXPECT_FALSE(StartProgram({}));
     EXPECT_EQ(debug.Count("cannot start"), 1);
+}
+
+TEST_F(ShellOpenTest, AnUnsuccessfulEndIsLoggedAsItsExitCodeOrSignal) {
+    struct Case {
+        const char* name;
+        const char* body;
+        const char* logged;
+    } cases[] = {
+        {"fails.sh", "exit 4\n", "ended with exit code 4"},
+        {"killed.sh", "kill -KILL $$\n", "ended by signal 9 (SIGKILL)"},
+    };
+    testing::LogCapture log;
+    for (const Case& c : cases) {
+        WriteScript(c.name, c.body);
+        const std::string path = tmp_.native() + c.name;
+        ASSERT_TRUE(StartProgram({path}));
+        ASSERT_TRUE(log.AwaitLine(path + " ended")) << log.Text();
+        EXPECT_EQ(log.LinesWith(path), std::vector<std::string>{"warning: shell: " + path + " " + c.logged});
+    }
+}
+
+// The state letter of process `pid` in /proc ('Z' once it has ended and nobody has reaped it).
+char ProcessState(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t close = stat.rfind(')');
+    return close != std::string::npos && close + 2 < stat.size() ? stat[close + 2] : '?';
+}
+
+TEST_F(ShellOpenTest, StoppingTheWaitsLeavesTheProgramsRunningOnTheirOwn) {
+    WriteScript("holder.sh", "echo $$ > \"$0.out.tmp\" && mv \"$0.out.tmp\" \"$0.out\"; read line; exit 3\n");
+    int input[2];
+    ASSERT_EQ(pipe2(input, O_CLOEXEC), 0);
+    ASSERT_TRUE(StartProgram({tmp_.native() + "holder.sh"}, input[0]));
+    close(input[0]);
+    const pid_t pid = std::stoi(Report("holder.sh"));
+    StopWatchingPrograms();  // returns while the program waits for its input
+    close(input[1]);         // which ends it, with nobody left to reap it but this test
+    EXPECT_TRUE(testing::WaitUntil([&] { return ProcessState(pid) == 'Z'; }));
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_EQ(WEXITSTATUS(status), 3);
 }
 
 TEST_F(ShellOpenTest, HelpIsThePageInTheDataFolder) {
