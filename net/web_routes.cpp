@@ -2,10 +2,10 @@
 
 #include <limits>
 
-#include "net/ascii_case.h"
 #include "net/server_db.h"
 #include "net/web_pages.h"
 #include "net/web_reply.h"
+#include "platform/base/ascii_case.h"
 
 namespace kestrova {
 namespace {
