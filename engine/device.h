@@ -103,8 +103,8 @@ public:
     [[nodiscard]] virtual int ShowPropertyPages(HWND owner) = 0;
 
     // The web index (0 not published, -1 to be published, 1..n on the web page), set with the web snapshot
-    // that goes with it: the file of an index the device leaves is removed (engine/frame_store.h). In place of
-    // the settings store's setter, which would leave that file behind.
+    // that goes with it: the file of an index the device leaves is removed (engine/frame_store.h). In place
+    // of the settings store's setter, which would leave that file behind.
     void SetWebIndex(int index) { frames_.SetWebIndex(index); }
 
     // Marks and the list link; user-interface thread only, no lock.

@@ -171,17 +171,21 @@ void FrameStore::WriteWebSnapshot(int webIndex) {
     });
     if (!encoded) return;
     if (*encoded != FrameSave::kSaved) return ReportWebSnapshot(*encoded, path);
-    const std::optional<int> writeError = snapshotPath_.Write([&](std::wstring& snapshotPath) -> std::optional<int> {
-        // Renumbered or taken off the page since the snapshot fell due: this number is no longer the device's.
-        if (device_.GetWebIndex() != webIndex) return std::nullopt;
-        // A folder that cannot be made shows as the write's failure, with the folder's reason.
-        if (!CreateFolder(storage) || !CreateFolder(server) || !WriteFileAtomic(path, jpeg.data(), jpeg.size()))
-            return errno != 0 ? errno : EIO;
-        snapshotPath = path;
-        return 0;
-    });
+    const std::optional<int> writeError =
+        snapshotPath_.Write([&](std::wstring& snapshotPath) -> std::optional<int> {
+            // Renumbered or taken off the page since the snapshot fell due: this number is no longer the
+            // device's.
+            if (device_.GetWebIndex() != webIndex) return std::nullopt;
+            // A folder that cannot be made shows as the write's failure, with the folder's reason.
+            if (!CreateFolder(storage) || !CreateFolder(server) ||
+                !WriteFileAtomic(path, jpeg.data(), jpeg.size()))
+                return errno != 0 ? errno : EIO;
+            snapshotPath = path;
+            return 0;
+        });
     if (!writeError) return;
-    if (*writeError != 0) return ReportWebSnapshot(FrameSave::kNotWritten, path, SystemErrorText(*writeError));
+    if (*writeError != 0)
+        return ReportWebSnapshot(FrameSave::kNotWritten, path, SystemErrorText(*writeError));
     ReportWebSnapshot(FrameSave::kSaved, path);
 }
 
@@ -207,7 +211,8 @@ void FrameStore::RemoveSnapshotFile(const std::wstring& path, std::string_view o
     const int error = errno;
     if (error == ENOENT) return;  // never written, or removed already
     std::string message = owner.empty() ? std::string() : std::string(owner) + ": ";
-    message += ToUtf8(path) + " not removed (" + SystemErrorText(error) + "); the web page shows an old picture";
+    message +=
+        ToUtf8(path) + " not removed (" + SystemErrorText(error) + "); the web page shows an old picture";
     LogError(kSnapshotComponent, message);
 }
 

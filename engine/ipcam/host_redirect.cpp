@@ -65,7 +65,8 @@ bool ParseRedirect(const std::string& reply, std::string* host, int* port) {
     const std::optional<int32_t> namedPort = ReadPortAfter(location, named);
     if (!namedPort) {
         // Port 0 or none would connect nowhere, and a larger number to another port than the camera meant.
-        LogWarning(kComponent, "a camera's redirect to " + named + " is ignored: it names no port from 1 to 65535");
+        LogWarning(kComponent,
+                   "a camera's redirect to " + named + " is ignored: it names no port from 1 to 65535");
         return false;
     }
     *host = named;

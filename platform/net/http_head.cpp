@@ -32,7 +32,8 @@ std::optional<uint64_t> DecimalCount(std::string_view text) {
 }  // namespace
 
 std::optional<uint64_t> ReadContentLength(std::string_view head) {
-    for (size_t end; (end = head.find(kLineEnd)) != std::string_view::npos; head.remove_prefix(end + kLineEnd.size())) {
+    for (size_t end; (end = head.find(kLineEnd)) != std::string_view::npos;
+         head.remove_prefix(end + kLineEnd.size())) {
         const std::string_view line = head.substr(0, end);
         if (StartsIgnoringCase(line, kContentLength))
             return DecimalCount(TrimBlanks(line.substr(kContentLength.size())));

@@ -225,11 +225,8 @@ TEST_F(WebSnapshotTest, ASnapshotLastsOnlyWhileTheDeviceKeepsItsWebIndex) {
         int nextIndex;  // 99: the device is destroyed
         bool kept;
     } cases[] = {
-        {"kept its number", 2, true},
-        {"renumbered", 1, false},
-        {"unpublished", 0, false},
-        {"to be published anew", -1, false},
-        {"destroyed", 99, false},
+        {"kept its number", 2, true},        {"renumbered", 1, false}, {"unpublished", 0, false},
+        {"to be published anew", -1, false}, {"destroyed", 99, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

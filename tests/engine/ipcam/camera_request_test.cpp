@@ -64,20 +64,20 @@ TEST(HostRedirect, ReadsTheLocationOfARedirect) {
 }
 
 TEST(HostRedirect, ARedirectWithoutAPortFrom1To65535IsIgnoredAndLogged) {
-    for (const char* location : {"cam", "http://cam", "cam:", "cam:/v", "cam:0", "cam:65536", "cam:4294967377",
-                                 "cam:-80", "cam:+80", "cam:80x/", "http://cam: 80"}) {
+    for (const char* location : {"cam", "http://cam", "cam:", "cam:/v", "cam:0", "cam:65536",
+                                 "cam:4294967377", "cam:-80", "cam:+80", "cam:80x/", "http://cam: 80"}) {
         SCOPED_TRACE(location);
         testing::LogCapture log;
         std::string host = "unchanged";
         int port = -1;
-        EXPECT_FALSE(ParseRedirect(std::string("HTTP/1.0 302 Moved Temporarily\r\nLocation: ") + location +
-                                       "\r\n\r\n",
-                                   &host, &port));
+        EXPECT_FALSE(
+            ParseRedirect(std::string("HTTP/1.0 302 Moved Temporarily\r\nLocation: ") + location + "\r\n\r\n",
+                          &host, &port));
         EXPECT_EQ(host, "unchanged");
         EXPECT_EQ(port, -1);
         EXPECT_EQ(log.LinesWith("redirect"),
-                  std::vector<std::string>{
-                      "warning: ip camera: a camera's redirect to cam is ignored: it names no port from 1 to 65535"});
+                  std::vector<std::string>{"warning: ip camera: a camera's redirect to cam is ignored: it "
+                                           "names no port from 1 to 65535"});
     }
 }
 

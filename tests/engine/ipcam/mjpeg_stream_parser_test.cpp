@@ -47,9 +47,10 @@ TEST(MjpegStreamParser, GivesEveryPartWholeHoweverTheStreamIsSplit) {
 }
 
 TEST(MjpegStreamParser, ReadsTheLengthFieldInAnyCase) {
-    for (const std::string field : {"content-length: 7", "CONTENT-LENGTH:7", "X-Content-Length: 2\r\nContent-Length: 7"}) {
-        const std::string stream = "--frame\r\nContent-Type: image/jpeg\r\n" + field + "\r\n\r\npicture\r\n" +
-                                   JpegPart("next");
+    for (const std::string field :
+         {"content-length: 7", "CONTENT-LENGTH:7", "X-Content-Length: 2\r\nContent-Length: 7"}) {
+        const std::string stream =
+            "--frame\r\nContent-Type: image/jpeg\r\n" + field + "\r\n\r\npicture\r\n" + JpegPart("next");
         for (size_t blockSize : {size_t{1}, size_t{9}, stream.size()}) {
             const Collected collected = FeedInBlocks(stream, blockSize);
             EXPECT_EQ(collected.result, Result::kContinue) << field << ", blocks of " << blockSize;

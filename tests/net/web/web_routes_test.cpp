@@ -61,7 +61,7 @@ TEST_F(WebRoutesTest, AnswersEveryPathOfTheSite) {
         {"/3.jpg?1700000000000", Reply(200, "image/jpeg", "third frame")},
         {"/1.jpg", notFound},   // not written yet
         {"/x.jpg", notFound},   // number 0, never published, though its file is there
-        {"/77.jpg", notFound},  // unpublished: its file may be the last picture of a device taken off the page
+        {"/77.jpg", notFound},  // not published: maybe the last picture of a device taken off the page
         {"/3.JPG", notFound},
         {"/global.css", Reply(200, "text/css", std::string(StyleSheet()))},
         {"/GLOBAL.CSS", Reply(200, "text/css", std::string(StyleSheet()))},

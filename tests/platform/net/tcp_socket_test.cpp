@@ -371,8 +371,8 @@ TEST_F(TcpSocketTest, ReceiveHttpResponseStopsAtTheContentLength) {
 }
 
 TEST_F(TcpSocketTest, ReceiveHttpResponseReadsTheLengthFromItsOwnFieldInAnyCase) {
-    for (const std::string field : {"content-length: 12", "X-Content-Length: 5\r\nContent-Length: 12",
-                                    "CONTENT-LENGTH:\t12 "}) {
+    for (const std::string field :
+         {"content-length: 12", "X-Content-Length: 5\r\nContent-Length: 12", "CONTENT-LENGTH:\t12 "}) {
         SCOPED_TRACE(field);
         TcpSocket reader;
         ASSERT_EQ(reader.Create(), 1);
