@@ -190,14 +190,22 @@ void FrameStore::WriteWebSnapshot(int webIndex) {
 }
 
 void FrameStore::RemoveWebSnapshot() {
-    snapshotPath_.Read([&](const std::wstring& path) { RemoveSnapshotFile(path, device_.NameForLog()); });
+    snapshotPath_.Write([&](std::wstring& written) {
+        const int webIndex = device_.GetWebIndex();
+        if (webIndex <= 0) return;
+        const std::wstring path = WebSnapshotPath(device_.GetStorageFolder(), webIndex);
+        RemoveSnapshotFile(path, device_.NameForLog());
+        if (written == path) written.clear();
+    });
 }
 
 void FrameStore::SetWebIndex(int index) {
-    snapshotPath_.Write([&](std::wstring& path) {
-        const std::wstring next = index > 0 ? WebSnapshotPath(device_.GetStorageFolder(), index) : L"";
-        if (path != next) RemoveSnapshotFile(path, device_.NameForLog());
-        path = next;
+    snapshotPath_.Write([&](std::wstring& written) {
+        if (!written.empty() &&
+            (index <= 0 || written != WebSnapshotPath(device_.GetStorageFolder(), index))) {
+            RemoveSnapshotFile(written, device_.NameForLog());
+            written.clear();
+        }
         device_.DeviceSettingsStore::SetWebIndex(index);
     });
 }

@@ -72,7 +72,7 @@ class FrameStore {
 public:
     // `device` owns the store and outlives it.
     explicit FrameStore(Device& device) : device_(device) {}
-    // Removes the web snapshot, which no device writes any more.
+    // Removes the web snapshot it wrote: a device that goes leaves no picture on the web page.
     ~FrameStore();
     FrameStore(const FrameStore&) = delete;
     FrameStore& operator=(const FrameStore&) = delete;
@@ -184,8 +184,8 @@ private:
 
     Device& device_;
     Guarded<FrameState> state_;
-    // The snapshot lock, and the path of the device's snapshot file: where its web index puts it, or where it
-    // was written last; empty while the device is not on the web page.
+    // The snapshot lock, and the path of the snapshot file this device wrote last; empty when it wrote none
+    // or removed it since.
     Guarded<std::wstring> snapshotPath_;
     std::atomic<uint64_t> frameNumber_{0};         // written under the lock, read without it
     std::atomic<uint64_t> shownUntilMs_{0};        // NoteShown's lease on the installed clock
