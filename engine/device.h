@@ -7,6 +7,7 @@
 //   recording lock   (build, teardown, start and stop of the recording graph)
 //   detection lock   (the masks)
 //   frame lock       (the frame store's, engine/frame_store.h; held for a whole detection pass)
+//   snapshot lock    (the frame store's web snapshot file; never taken with the frame lock)
 //   settings lock    (the settings store's, engine/device_settings_store.h)
 // The state lock, the store's window and schedule locks and the locks of the schedule and alarm threads
 // (engine/device_workers.h) are leaves: nothing else is taken while one is held (SetState reads the notify
@@ -100,6 +101,11 @@ public:
     virtual int GetContrast(int useDefault) = 0;
     [[nodiscard]] virtual int SetContrast(int level, int useDefault) = 0;
     [[nodiscard]] virtual int ShowPropertyPages(HWND owner) = 0;
+
+    // The web index (0 not published, -1 to be published, 1..n on the web page), set with the web snapshot
+    // that goes with it: the file of an index the device leaves is removed (engine/frame_store.h). In place
+    // of the settings store's setter, which would leave that file behind.
+    void SetWebIndex(int index) { frames_.SetWebIndex(index); }
 
     // Marks and the list link; user-interface thread only, no lock.
     int32_t GetDeletedMark() const { return deletedMark_; }

@@ -1,5 +1,5 @@
-// The device's recording operations: the integer forms the Parts' callers use, and the named forms they
-// forward to. The graph itself is built by engine/recording_graph_builder.h.
+// The device's recording operations: the integer forms, where 1 builds or starts and 0 tears down or stops,
+// and the named forms they forward to. The graph itself is built by engine/recording_graph_builder.h.
 #include <memory>
 #include <mutex>
 

@@ -171,21 +171,57 @@ void FrameStore::WriteWebSnapshot(int webIndex) {
     });
     if (!encoded) return;
     if (*encoded != FrameSave::kSaved) return ReportWebSnapshot(*encoded, path);
-    // A folder that cannot be made shows as the write's failure, with the folder's reason.
-    if (!CreateFolder(storage) || !CreateFolder(server) || !WriteFileAtomic(path, jpeg.data(), jpeg.size()))
-        return ReportWebSnapshot(FrameSave::kNotWritten, path, SystemErrorText(errno));
+    const std::optional<int> writeError =
+        snapshotPath_.Write([&](std::wstring& snapshotPath) -> std::optional<int> {
+            // Renumbered or taken off the page since the snapshot fell due: this number is no longer the
+            // device's.
+            if (device_.GetWebIndex() != webIndex) return std::nullopt;
+            // A folder that cannot be made shows as the write's failure, with the folder's reason.
+            if (!CreateFolder(storage) || !CreateFolder(server) ||
+                !WriteFileAtomic(path, jpeg.data(), jpeg.size()))
+                return errno != 0 ? errno : EIO;
+            snapshotPath = path;
+            return 0;
+        });
+    if (!writeError) return;
+    if (*writeError != 0)
+        return ReportWebSnapshot(FrameSave::kNotWritten, path, SystemErrorText(*writeError));
     ReportWebSnapshot(FrameSave::kSaved, path);
 }
 
 void FrameStore::RemoveWebSnapshot() {
-    const int webIndex = device_.GetWebIndex();
-    if (webIndex <= 0) return;
-    const std::wstring path = WebSnapshotPath(device_.GetStorageFolder(), webIndex);
-    if (RemoveFile(path)) return;
+    snapshotPath_.Write([&](std::wstring& written) {
+        const int webIndex = device_.GetWebIndex();
+        if (webIndex <= 0) return;
+        const std::wstring path = WebSnapshotPath(device_.GetStorageFolder(), webIndex);
+        RemoveSnapshotFile(path, device_.NameForLog());
+        if (written == path) written.clear();
+    });
+}
+
+void FrameStore::SetWebIndex(int index) {
+    snapshotPath_.Write([&](std::wstring& written) {
+        if (!written.empty() &&
+            (index <= 0 || written != WebSnapshotPath(device_.GetStorageFolder(), index))) {
+            RemoveSnapshotFile(written, device_.NameForLog());
+            written.clear();
+        }
+        device_.DeviceSettingsStore::SetWebIndex(index);
+    });
+}
+
+FrameStore::~FrameStore() {
+    snapshotPath_.Read([](const std::wstring& path) { RemoveSnapshotFile(path, {}); });
+}
+
+void FrameStore::RemoveSnapshotFile(const std::wstring& path, std::string_view owner) {
+    if (path.empty() || RemoveFile(path)) return;
     const int error = errno;
-    if (error == ENOENT) return;  // never written, or removed at an earlier loss
-    LogError(kSnapshotComponent, device_.NameForLog() + ": " + ToUtf8(path) + " not removed (" +
-                                     SystemErrorText(error) + "); the web page shows an old picture");
+    if (error == ENOENT) return;  // never written, or removed already
+    std::string message = owner.empty() ? std::string() : std::string(owner) + ": ";
+    message +=
+        ToUtf8(path) + " not removed (" + SystemErrorText(error) + "); the web page shows an old picture";
+    LogError(kSnapshotComponent, message);
 }
 
 void FrameStore::ReportWebSnapshot(FrameSave result, std::wstring_view path, std::string_view reason) {

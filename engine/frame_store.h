@@ -16,6 +16,11 @@
 // snapshot is encoded under the lock and written after it is left. The store reads the web index, the
 // storage folder and the device's name from its device, and posts the frame notification through it.
 //
+// The web snapshot file has a lock of its own, never held with the frame lock: writing the file and giving
+// the device a new web index take it, and under it the settings lock. So the file of a device exists only
+// under its current web index: a web page never shows a device under a number it has left, nor one that
+// left the page. The file goes when the index changes (renumbered, unpublished) and with the store.
+//
 // Cost: an IP camera receives 25 JPEGs a second while its readers (detection, the web snapshot, alarm
 // photos, the recorder) take a few; only a shown device needs every one. So a JPEG is kept as it came and
 // decoded when a reader first asks for the frame, once however many read it, or at once while the device is
@@ -67,6 +72,8 @@ class FrameStore {
 public:
     // `device` owns the store and outlives it.
     explicit FrameStore(Device& device) : device_(device) {}
+    // Removes the web snapshot it wrote: a device that goes leaves no picture on the web page.
+    ~FrameStore();
     FrameStore(const FrameStore&) = delete;
     FrameStore& operator=(const FrameStore&) = delete;
 
@@ -88,6 +95,10 @@ public:
     // Removes the web snapshot of a capture that lost its picture, so the web page shows none rather than an
     // old one as live; a failure is logged.
     void RemoveWebSnapshot();
+    // Gives the device the web index `index` (0 not published, -1 to be published, 1..n on the web page);
+    // the snapshot written under another index is removed, and one being written meanwhile is dropped.
+    // User-interface thread.
+    void SetWebIndex(int index);
 
     // Reading the frame out, any thread.
     // Draws the current frame stretched (halftone) into `rect` of `dc`, decoded at the scale it is drawn
@@ -168,9 +179,15 @@ private:
     void WriteWebSnapshot(int webIndex);
     // Logs a failed web snapshot unless the one before failed too; a success ends the run of failures.
     void ReportWebSnapshot(FrameSave result, std::wstring_view path, std::string_view reason = {});
+    // With the snapshot lock held: removes the snapshot file at `path`, if there is one. A failure is logged,
+    // with `owner` (the device's name; empty while the device goes).
+    static void RemoveSnapshotFile(const std::wstring& path, std::string_view owner);
 
     Device& device_;
     Guarded<FrameState> state_;
+    // The snapshot lock, and the path of the snapshot file this device wrote last; empty when it wrote none
+    // or removed it since.
+    Guarded<std::wstring> snapshotPath_;
     std::atomic<uint64_t> frameNumber_{0};         // written under the lock, read without it
     std::atomic<uint64_t> shownUntilMs_{0};        // NoteShown's lease on the installed clock
     std::atomic<bool> webSnapshotFailing_{false};  // the last web snapshot failed, and that was logged

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "net/ascii_case.h"
 #include "net/smtp_error.h"
+#include "platform/base/ascii_case.h"
 #include "platform/base/clock.h"
 #include "platform/net/base64.h"
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "net/ascii_case.h"
+#include "platform/base/ascii_case.h"
 #include "platform/net/base64.h"
 
 namespace kestrova {

@@ -2,16 +2,19 @@
 
 #include <limits>
 
-#include "net/ascii_case.h"
 #include "net/server_db.h"
 #include "net/web_pages.h"
 #include "net/web_reply.h"
+#include "platform/base/ascii_case.h"
 
 namespace kestrova {
 namespace {
 
 std::string FrameReply(std::string_view path, const WebSite& site) {
     int number = LeadingNumber(path.substr(1));
+    // Only the published devices' pictures: another number's file may be the last picture of a device the
+    // user took off the page.
+    if (number < 1 || number > site.publishedCount) return ComposeNotFoundReply();
     std::vector<uint8_t> frame;
     if (LoadWholeFile(std::to_wstring(number) + L".jpg", &frame, site.frameFolder) == 0)
         return ComposeNotFoundReply();  // not written yet: the browser keeps its last picture

@@ -10,7 +10,7 @@ namespace kestrova {
 
 // What a connection serves, fixed when it was accepted.
 struct WebSite {
-    int publishedCount = 0;                          // devices 1..publishedCount have pages
+    int publishedCount = 0;                          // devices 1..publishedCount have pages and pictures
     std::wstring frameFolder;                        // where "N.jpg" of each device is written, ending in "/"
     const std::vector<uint8_t>* serverDb = nullptr;  // "Server.db" of the right size, or empty for none
 };

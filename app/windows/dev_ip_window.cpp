@@ -16,6 +16,7 @@
 #include "engine/frame_size.h"
 #include "engine/ipcam/ip_camera_device.h"
 #include "platform/base/text.h"
+#include "platform/net/port_text.h"
 #include "platform/ui/edit.h"
 #include "toolkit/factories.h"
 #include "toolkit/message_box.h"
@@ -54,19 +55,6 @@ constexpr EditSpec kEdits[] = {
     {kPasswordId, L"", 226, 244, 183, kTextChars, 0},
 };
 
-// The port the text names, when it is one a camera can listen on: 0 would make the device name ":0" and
-// bind nothing, and more than 65535 would wrap to another port.
-std::optional<int32_t> PortOf(const std::wstring& text) {
-    if (text.empty() || text.size() > 5) return std::nullopt;
-    int32_t port = 0;
-    for (wchar_t c : text) {
-        if (c < L'0' || c > L'9') return std::nullopt;
-        port = port * 10 + (c - L'0');
-    }
-    if (port < 1 || port > 65535) return std::nullopt;
-    return port;
-}
-
 class DevIPWindow {
 public:
     DevIPWindow(HWND window, const CREATESTRUCTW& create)
@@ -97,7 +85,7 @@ private:
     std::wstring Field(int id) const { return ItemText(Window(), id, kTextChars + 1); }
 
     void OnOk() {
-        const std::optional<int32_t> port = PortOf(Field(kPortId));
+        const std::optional<int32_t> port = ParsePort(Field(kPortId));
         if (!port) {
             frame_.ShowMessage(kPortRangeText, kMessageInformation);
             return;

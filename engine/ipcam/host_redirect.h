@@ -9,7 +9,7 @@ namespace kestrova {
 inline constexpr size_t kHostTextCapacity = 256;
 
 struct HostAndPath {
-    std::string host;  // the text after "http://" or "https://" up to the first "/"
+    std::string host;  // the text after "http://" or "https://" (in any case) up to the first "/"
     std::string path;  // the text after the host, with its leading "/"
 };
 
@@ -17,7 +17,8 @@ struct HostAndPath {
 HostAndPath SplitHostText(const std::string& text);
 
 // Reads the host and port a redirect reply names in its "Location:" header ("10.0.0.7:8080/" gives
-// 10.0.0.7 and 8080; the port is 0 when none follows the host). False when the reply is no redirect.
+// 10.0.0.7 and 8080). False when the reply is no redirect, and when its location names no port from 1 to
+// 65535 after the host: that redirect is ignored, and logged.
 [[nodiscard]] bool ParseRedirect(const std::string& reply, std::string* host, int* port);
 
 }  // namespace kestrova

@@ -2,36 +2,19 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string_view>
+
+#include "platform/net/http_head.h"
 
 namespace kestrova {
 namespace {
 
 constexpr std::string_view kBlankLine = "\r\n\r\n";
 constexpr std::string_view kJpegType = "image/jpeg";
-constexpr std::string_view kLengthName = "Content-Length:";
 
 std::string_view AsText(const uint8_t* data, size_t size) {
     return std::string_view(reinterpret_cast<const char*>(data), size);
-}
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// The number at the first digit after "Content-Length:" (a number too large for memory stays the largest
-// count); false when the name or the digits are missing.
-bool FindLength(std::string_view header, size_t* length) {
-    const size_t name = header.find(kLengthName);
-    if (name == std::string_view::npos) return false;
-    size_t at = name + kLengthName.size();
-    while (at < header.size() && !IsDigit(header[at])) ++at;
-    if (at == header.size()) return false;
-    size_t value = 0;
-    for (; at < header.size() && IsDigit(header[at]); ++at) {
-        const size_t digit = size_t(header[at] - '0');
-        value = value > (SIZE_MAX - digit) / 10 ? SIZE_MAX : value * 10 + digit;
-    }
-    *length = value;
-    return true;
 }
 
 }  // namespace
@@ -104,15 +87,16 @@ bool MjpegStreamParser::FindHeaderEnd(size_t* offset, size_t* headerEnd) {
 
 void MjpegStreamParser::StartPart(const uint8_t* header, size_t size) {
     const std::string_view text = AsText(header, size);
-    size_t length = 0;
-    const bool hasLength = FindLength(text, &length);
+    const std::optional<uint64_t> named = ReadContentLength(text);
+    // A length too large for memory stays the largest count, and so is skipped.
+    const size_t length = named ? size_t(std::min<uint64_t>(*named, SIZE_MAX)) : 0;
     if (text.find(kJpegType) == std::string_view::npos) {
         // Another kind of part: step over its body when its length is known.
-        partLeft_ = hasLength ? length : 0;
+        partLeft_ = length;
         state_ = partLeft_ > 0 ? State::kSkip : State::kHeader;
         return;
     }
-    if (!hasLength) {
+    if (!named) {
         malformed_ = true;
         return;
     }

@@ -2,10 +2,10 @@
 // Cuts the JPEG parts out of a camera's multipart stream. The stream arrives in blocks of any size; bytes that
 // do not complete a part yet are kept, so a part split anywhere across blocks comes out whole.
 //
-// Each part is a header ending in a blank line (CR LF CR LF) and a body of the header's "Content-Length:"
-// bytes. Parts whose header does not name "image/jpeg" are skipped. A JPEG part header without
-// "Content-Length:" or without digits after it makes the stream unusable. Parts larger than
-// kMaxPartBytes are skipped without being stored.
+// Each part is a header ending in a blank line (CR LF CR LF) and a body of the length its "Content-Length"
+// field gives (platform/net/http_head.h). Parts whose header does not name "image/jpeg" are skipped. A JPEG
+// part header without that field, or whose field's value is no number, makes the stream unusable. Parts
+// larger than kMaxPartBytes are skipped without being stored.
 
 #include <cstddef>
 #include <cstdint>

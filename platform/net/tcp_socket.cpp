@@ -13,12 +13,14 @@
 #include <climits>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "platform/base/clock.h"
 #include "platform/base/log.h"
 #include "platform/net/host_resolver.h"
+#include "platform/net/http_head.h"
 #include "platform/net/non_blocking.h"
 
 namespace kestrova {
@@ -92,24 +94,6 @@ bool ParseDotted(const char* text, uint32_t* hostOrderAddress) {
 
 std::mutex networkingMutex;
 int networkingStarts = 0;
-
-// The decimal number at the first digit after "Content-Length:", or -1 while it has not arrived whole.
-int64_t FindContentLength(std::string_view text) {
-    static constexpr std::string_view kName = "Content-Length:";
-    const size_t at = text.find(kName);
-    if (at == std::string_view::npos) return -1;
-    size_t digit = at + kName.size();
-    while (digit < text.size() && (text[digit] < '0' || text[digit] > '9')) ++digit;
-    size_t end = digit;
-    int64_t value = 0;
-    while (end < text.size() && text[end] >= '0' && text[end] <= '9') {
-        value = std::min<int64_t>(value * 10 + (text[end] - '0'), INT_MAX);
-        ++end;
-    }
-    // The number may go on in the next block.
-    if (end == digit || end == text.size()) return -1;
-    return value;
-}
 
 // The header's length: each line before the first empty one with its CR LF, plus the empty line's CR LF.
 int64_t FindHeaderLength(std::string_view text) {
@@ -280,7 +264,7 @@ int TcpSocket::ReceiveHttpResponse(char* buffer, int capacity, int32_t timeoutSe
     std::vector<char> block(kHttpBlockSize);
     int total = 0;
     int64_t headerLength = 0;
-    int64_t bodyLength = 0;
+    std::optional<int64_t> bodyLength;
     for (;;) {
         const int received = Receive(block.data(), kHttpBlockSize, timeoutSeconds);
         if (received <= 0) break;
@@ -289,9 +273,14 @@ int TcpSocket::ReceiveHttpResponse(char* buffer, int capacity, int32_t timeoutSe
             total += received;
         }
         const std::string_view stored(buffer, static_cast<size_t>(total));
-        if (bodyLength == 0) bodyLength = std::max<int64_t>(FindContentLength(stored), 0);
         if (headerLength == 0) headerLength = std::max<int64_t>(FindHeaderLength(stored), 0);
-        if (headerLength != 0 && bodyLength != 0 && headerLength + bodyLength == total) break;
+        if (!bodyLength) {
+            // Fields only: the body may hold any text.
+            const std::optional<uint64_t> length =
+                ReadContentLength(headerLength != 0 ? stored.substr(0, size_t(headerLength)) : stored);
+            if (length) bodyLength = int64_t(std::min<uint64_t>(*length, INT_MAX));
+        }
+        if (headerLength != 0 && bodyLength && headerLength + *bodyLength == total) break;
     }
     buffer[total] = '\0';
     return total;

@@ -15,7 +15,8 @@
 namespace kestrova::ui {
 namespace {
 
-// The Parts' faces are not installed here; these are the closest installed sans faces, in order.
+// The faces the windows ask for by name are not installed here; these are the closest installed sans faces,
+// in order.
 std::vector<std::string> Candidates(const std::wstring& faceName) {
     std::wstring lower;
     for (wchar_t c : faceName) lower += wchar_t(std::towlower(wint_t(c)));

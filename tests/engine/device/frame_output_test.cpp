@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -176,6 +177,13 @@ protected:
         return folder_.path() + L"Server/" + std::to_wstring(index) + L".jpg";
     }
 
+    std::vector<std::string> ServerEntries() {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(folder_.native() + "Server"))
+            names.push_back(e.path().filename());
+        return names;
+    }
+
     TestClock clock_;
     TempFolder folder_;
 };
@@ -209,6 +217,37 @@ TEST_F(WebSnapshotTest, AtMostOneSnapshotPerSecond) {
     d.PutFrame(320, 240, 1, 2, 3);
     EXPECT_TRUE(FileExists(SnapshotPath(3)));
     EXPECT_EQ(folder_.Entries(), std::vector<std::string>{"Server"});
+}
+
+TEST_F(WebSnapshotTest, ASnapshotLastsOnlyWhileTheDeviceKeepsItsWebIndex) {
+    const struct {
+        const char* what;
+        int nextIndex;  // 99: the device is destroyed
+        bool kept;
+    } cases[] = {
+        {"kept its number", 2, true},        {"renumbered", 1, false}, {"unpublished", 0, false},
+        {"to be published anew", -1, false}, {"destroyed", 99, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto d = std::make_unique<TestDevice>();
+        d->SetStorageFolder(folder_.path());
+        d->SetWebIndex(2);
+        d->PutFrame(320, 240, 1, 2, 3);
+        ASSERT_TRUE(FileExists(SnapshotPath(2)));
+        if (c.nextIndex == 99) {
+            d.reset();
+        } else {
+            d->SetWebIndex(c.nextIndex);
+        }
+        EXPECT_EQ(FileExists(SnapshotPath(2)), c.kept);
+        if (d != nullptr && c.nextIndex > 0) {
+            clock_.Advance(1000);
+            d->PutFrame(320, 240, 1, 2, 3);
+            EXPECT_EQ(ServerEntries(), std::vector<std::string>{std::to_string(c.nextIndex) + ".jpg"});
+        }
+        clock_.Advance(1000);
+    }
 }
 
 TEST_F(WebSnapshotTest, AFailingSnapshotIsLoggedOncePerRunOfFailures) {
@@ -263,11 +302,7 @@ TEST_F(WebSnapshotTest, AReaderNeverSeesAHalfWrittenSnapshot) {
     reader.join();
     EXPECT_GT(reads.load(), 0);
     EXPECT_EQ(broken.load(), 0);
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(folder_.native() + "Server")) {
-        names.push_back(e.path().filename());
-    }
-    EXPECT_EQ(names, std::vector<std::string>{"1.jpg"}) << "no temporary file is left behind";
+    EXPECT_EQ(ServerEntries(), std::vector<std::string>{"1.jpg"}) << "no temporary file is left behind";
 }
 
 }  // namespace

@@ -46,6 +46,20 @@ TEST(MjpegStreamParser, GivesEveryPartWholeHoweverTheStreamIsSplit) {
     }
 }
 
+TEST(MjpegStreamParser, ReadsTheLengthFieldInAnyCase) {
+    for (const std::string field :
+         {"content-length: 7", "CONTENT-LENGTH:7", "X-Content-Length: 2\r\nContent-Length: 7"}) {
+        const std::string stream =
+            "--frame\r\nContent-Type: image/jpeg\r\n" + field + "\r\n\r\npicture\r\n" + JpegPart("next");
+        for (size_t blockSize : {size_t{1}, size_t{9}, stream.size()}) {
+            const Collected collected = FeedInBlocks(stream, blockSize);
+            EXPECT_EQ(collected.result, Result::kContinue) << field << ", blocks of " << blockSize;
+            EXPECT_EQ(collected.frames, (std::vector<std::string>{"picture", "next"}))
+                << field << ", blocks of " << blockSize;
+        }
+    }
+}
+
 TEST(MjpegStreamParser, SkipsPartsThatAreNoJpeg) {
     const std::string text = "Content-Type: image/jpeg\r\nContent-Length: 1\r\n\r\nX";
     const std::string stream = "--frame\r\nContent-Type: text/plain\r\nContent-Length: " +
@@ -58,7 +72,9 @@ TEST(MjpegStreamParser, SkipsPartsThatAreNoJpeg) {
 
 TEST(MjpegStreamParser, AJpegHeaderWithoutLengthSpoilsTheStream) {
     for (const std::string header : {"Content-Type: image/jpeg\r\n\r\n",
-                                     "Content-Type: image/jpeg\r\nContent-Length: none\r\n\r\n"}) {
+                                     "Content-Type: image/jpeg\r\nContent-Length: none\r\n\r\n",
+                                     "Content-Type: image/jpeg\r\nContent-Length: none\r\nX-Size: 3\r\n\r\n",
+                                     "Content-Type: image/jpeg\r\nContent-Length:\r\n3\r\n\r\n"}) {
         const Collected collected = FeedInBlocks(JpegPart("before") + header + JpegPart("after"), 7);
         EXPECT_EQ(collected.result, Result::kMalformed) << header;
         EXPECT_EQ(collected.frames, std::vector<std::string>{"before"}) << header;

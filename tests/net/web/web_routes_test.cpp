@@ -59,9 +59,9 @@ TEST_F(WebRoutesTest, AnswersEveryPathOfTheSite) {
         {"/device.php?id=abc", notFound},
         {"/device.php?id=99999999999999999999", notFound},
         {"/3.jpg?1700000000000", Reply(200, "image/jpeg", "third frame")},
-        {"/x.jpg", Reply(200, "image/jpeg", "frame zero")},
-        {"/77.jpg", Reply(200, "image/jpeg", "not published")},
-        {"/1.jpg", notFound},  // not written yet
+        {"/1.jpg", notFound},   // not written yet
+        {"/x.jpg", notFound},   // number 0, never published, though its file is there
+        {"/77.jpg", notFound},  // not published: maybe the last picture of a device taken off the page
         {"/3.JPG", notFound},
         {"/global.css", Reply(200, "text/css", std::string(StyleSheet()))},
         {"/GLOBAL.CSS", Reply(200, "text/css", std::string(StyleSheet()))},

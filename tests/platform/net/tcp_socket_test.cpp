@@ -370,6 +370,43 @@ TEST_F(TcpSocketTest, ReceiveHttpResponseStopsAtTheContentLength) {
     EXPECT_STREQ(buffer + 38, "hello world!");
 }
 
+TEST_F(TcpSocketTest, ReceiveHttpResponseReadsTheLengthFromItsOwnFieldInAnyCase) {
+    for (const std::string field :
+         {"content-length: 12", "X-Content-Length: 5\r\nContent-Length: 12", "CONTENT-LENGTH:\t12 "}) {
+        SCOPED_TRACE(field);
+        TcpSocket reader;
+        ASSERT_EQ(reader.Create(), 1);
+        ASSERT_EQ(reader.Connect(kLoopback, listener.port, 2), 1);
+        const std::unique_ptr<TcpSocket> peer = listener.AcceptOne();
+        ASSERT_NE(peer, nullptr);
+        const std::string head = "HTTP/1.0 200 OK\r\n" + field + "\r\n\r\n";
+        SendText(*peer, head + "hello world!");  // the peer stays open
+        char buffer[256];
+        // It ends with the body: the clock stands still, so no receive timed out.
+        EXPECT_TRUE(ReturnsWhileTheClockStandsStill([&] {
+            EXPECT_EQ(reader.ReceiveHttpResponse(buffer, sizeof(buffer), 5), int(head.size()) + 12);
+        }));
+        EXPECT_STREQ(buffer + head.size(), "hello world!");
+    }
+}
+
+TEST_F(TcpSocketTest, ReceiveHttpResponseWithALengthThatIsNoNumberReadsUntilClose) {
+    ConnectPair();
+    // The next field's number is no length: the body goes on after its first five bytes.
+    const std::string head = "HTTP/1.0 200 OK\r\nContent-Length: none\r\nX-Frame: 5\r\n\r\n";
+    SendText(*server, head + "hello");
+    const pid_t reader = CurrentThreadId();
+    std::thread rest([&] {
+        EXPECT_TRUE(WaitUntil([&] { return ThreadSleeps(reader); }));
+        SendText(*server, " world!");
+        EXPECT_EQ(server->CloseSocket(), 1);
+    });
+    char buffer[256];
+    EXPECT_EQ(client.ReceiveHttpResponse(buffer, sizeof(buffer), 5), int(head.size()) + 12);
+    rest.join();
+    EXPECT_STREQ(buffer + head.size(), "hello world!");
+}
+
 TEST_F(TcpSocketTest, ReceiveHttpResponseWithoutLengthReadsUntilClose) {
     ConnectPair();
     SendText(*server, "HTTP/1.0 200 OK\r\n\r\nvbright=128\r\n");

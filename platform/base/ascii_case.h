@@ -1,6 +1,6 @@
 #pragma once
 // Comparing protocol text without regard to the case of ASCII letters, as HTTP compares header names, tokens
-// and the server's routes.
+// and URL schemes, and the web server its routes.
 
 #include <string_view>
 
