@@ -13,6 +13,7 @@
 #include "app/registry_values.h"
 #include "app/termination_signals.h"
 #include "app/windows/about_window.h"
+#include "app/windows/camera_level_calls.h"
 #include "app/windows/alarm_window.h"
 #include "app/windows/dev_ip_window.h"
 #include "app/windows/device_prop_window.h"
@@ -194,6 +195,7 @@ int WinMain(int argc, const char* const* argv) {
     // The devices and the web server have stopped with the main window; what they left running ends here.
     EndEmailSends();
     EndWebConnections();
+    EndCameraLevelCalls();
     StopNetworking();
     KeepSystemAwake(false);
     StopWatchingPrograms();

@@ -69,14 +69,12 @@ struct CameraLevelCalls::Calls {
     bool running = false;  // set when the thread starts, cleared by the thread as it runs out of requests
     bool abandoned = false;
 
-    Worker thread;  // runs RunPending; started by Queue, joined by Queue and the destructor
-
-    void RunPending() {
+    void RunPending(const StopFlag& stop) {
         for (;;) {
             Request next;
             {
                 std::lock_guard<std::mutex> lock(mutex);
-                if (pending.empty() || abandoned) {
+                if (pending.empty() || abandoned || stop.Requested()) {
                     running = false;
                     return;
                 }
@@ -85,13 +83,29 @@ struct CameraLevelCalls::Calls {
             }
             const int result = Run(*camera, next);
             std::lock_guard<std::mutex> lock(mutex);
-            if (!abandoned) PostMessageW(replyTo, replyMessage, MAKEWPARAM(int(next.level), next.set ? 1 : 0), LPARAM(result));
+            if (!abandoned)
+                PostMessageW(replyTo, replyMessage, MAKEWPARAM(int(next.level), next.set ? 1 : 0), LPARAM(result));
         }
     }
 };
 
+namespace {
+
+// Every window's calls run on threads of this group, so that a window that closes never waits for a camera
+// that is slow to answer; the program ends them as it ends.
+ThreadGroup& CallThreads() {
+    static ThreadGroup threads;
+    return threads;
+}
+
+}  // namespace
+
+void EndCameraLevelCalls() {
+    CallThreads().StopAll();
+}
+
 CameraLevelCalls::CameraLevelCalls(Device& camera, HWND replyTo, UINT replyMessage)
-    : calls_(std::make_unique<Calls>()) {
+    : calls_(std::make_shared<Calls>()) {
     calls_->camera = ConnectionCopy(camera);
     calls_->cameraName = CameraName(camera);
     calls_->replyTo = replyTo;
@@ -104,7 +118,6 @@ CameraLevelCalls::~CameraLevelCalls() {
         calls_->abandoned = true;
         calls_->pending.clear();
     }
-    calls_->thread.Join();
 }
 
 void CameraLevelCalls::Read(PictureLevel level) {
@@ -127,10 +140,8 @@ void CameraLevelCalls::Queue(PictureLevel level, bool set, int value) {
     }
     if (!replaced) calls_->pending.push_back(request);
     if (calls_->running) return;
-    // A thread that ran out of requests has cleared `running` under this lock and has only its return left.
-    calls_->thread.Join();
     try {
-        calls_->running = calls_->thread.Start([calls = calls_.get()](StopFlag&) { calls->RunPending(); });
+        calls_->running = CallThreads().Start([calls = calls_](StopFlag& stop) { calls->RunPending(stop); });
     } catch (const std::system_error& error) {
         LogError(kComponent, calls_->cameraName + ": no thread to ask the camera for its " + LevelName(level) +
                                  ", so its slider stays as it is: " + error.what());

@@ -6,10 +6,11 @@
 //
 // The calls work on a copy of the camera made from its connection settings when they are set up, never on
 // the listed device, which the main window may delete meanwhile. Requests run one at a time in the order
-// asked; a second move of the same slider before the first has started replaces it. The object owns the
-// thread: when it goes, requests not yet started are dropped, and it waits for the one in flight, whose
-// answer is not posted (at most the exchange's bounds above, on a slow or vanished camera). A thread that
-// cannot start is logged, and its requests are dropped: the sliders stay as they show.
+// asked; a second move of the same slider before the first has started replaces it. When the object goes,
+// requests not yet started are dropped and the one in flight is not answered, but the window does not wait
+// for it: the calls' threads belong to the program, which ends them with EndCameraLevelCalls as it ends
+// (waiting at most the exchange's bounds above for a call in flight). A thread that cannot start is logged,
+// and its requests are dropped: the sliders stay as they show.
 
 #include <memory>
 
@@ -38,7 +39,11 @@ private:
     void Queue(PictureLevel level, bool set, int value);
 
     struct Calls;
-    std::unique_ptr<Calls> calls_;
+    std::shared_ptr<Calls> calls_;  // shared with the thread that runs them
 };
+
+// Ends every call still running (their windows have gone) and waits for them; on the user-interface thread,
+// as the program ends.
+void EndCameraLevelCalls();
 
 }  // namespace kestrova

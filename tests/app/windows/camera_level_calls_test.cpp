@@ -69,14 +69,16 @@ struct CameraAt {
     IpCameraDevice device;
 };
 
-TEST(CameraLevelCallsTest, TheCallInFlightHasEndedWhenTheCallsGo) {
+TEST(CameraLevelCallsTest, TheCallsGoAtOnceAndTheCallInFlightHasEndedWhenTheProgramEnds) {
     UnansweringCamera silent;
     CameraAt camera(silent.Port());
     {
         CameraLevelCalls calls(camera.device, nullptr, WM_APP);
         calls.Read(PictureLevel::Brightness);
         ASSERT_TRUE(silent.TakeCall());
-    }  // waits out the call's receive time-out
+    }  // a window that closes: the call goes on
+    EXPECT_FALSE(silent.CallerClosed());
+    EndCameraLevelCalls();  // waits out the call's receive time-out
     EXPECT_TRUE(silent.CallerClosed());
 }
 
