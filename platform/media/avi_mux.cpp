@@ -1,6 +1,7 @@
 #include "platform/media/avi_mux.h"
 
 #include "platform/base/log.h"
+#include "platform/media/file_writer.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -75,7 +76,7 @@ HRESULT AviMux::OnRun() {
         [this](int64_t position, uint8_t* data, size_t size, bool syncFirst) {
             return WriteBytes(position, data, size, syncFirst);
         },
-        limits_);
+        [this](int64_t position, uint8_t* data, size_t size) { return ReadBytes(position, data, size); }, limits_);
     const HRESULT hr = writer_->Begin();
     if (FAILED(hr)) writer_.reset();
     return hr;
@@ -97,6 +98,12 @@ void AviMux::OnStop() {
     if (writer_ && FAILED(writer_->Finish()))
         LogError("recording", "the video file could not be finished (is the disk full?); it keeps its last checkpoint");
     writer_.reset();
+}
+
+HRESULT AviMux::ReadBytes(int64_t position, uint8_t* data, size_t size) {
+    IPin* peer = output_->ConnectedTo();
+    auto* file = peer ? dynamic_cast<FileWriter*>(peer->Filter()) : nullptr;
+    return file ? file->ReadBack(position, data, size) : VFW_E_NOT_CONNECTED;
 }
 
 HRESULT AviMux::WriteBytes(int64_t position, uint8_t* data, size_t size, bool syncFirst) {

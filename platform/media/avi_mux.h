@@ -1,7 +1,8 @@
 #pragma once
 // The AVI multiplexer: video streams in, an AVI file stream out to a File Writer. The file is laid out by
 // an AviWriter, which keeps it playable while it grows (see avi_writer.h): a recording cut off by a crash
-// loses at most about its last second, and one of any length stays readable past 1 GiB.
+// loses at most about its last second, and one of any length stays readable past 1 GiB. The writer reads its
+// own index back from the File Writer, which must be the filter the output is connected to.
 
 #include <memory>
 #include <mutex>
@@ -26,6 +27,8 @@ protected:
 
 private:
     [[nodiscard]] HRESULT WriteBytes(int64_t position, uint8_t* data, size_t size, bool syncFirst);
+    // Reads back what was written, from the File Writer the output is connected to.
+    [[nodiscard]] HRESULT ReadBytes(int64_t position, uint8_t* data, size_t size);
 
     const AviLimits limits_;
     IPin* output_;

@@ -26,6 +26,9 @@ constexpr uint32_t AVIIF_KEYFRAME = 0x10;
 constexpr uint8_t AVI_INDEX_OF_INDEXES = 0;
 constexpr uint8_t AVI_INDEX_OF_CHUNKS = 1;
 
+// Entries gathered before they are written, when an index is made of chunks read back: 64 KB of idx1.
+constexpr size_t kEntriesAWrite = 4096;
+
 // How much recorded time a crash may cost at most, besides the frame being written.
 constexpr REFERENCE_TIME kCheckpointInterval = kUnitsPerSecond;
 
@@ -46,8 +49,8 @@ uint32_t FramesPerSecond(const AviVideoFormat& format) {
 
 }  // namespace
 
-AviWriter::AviWriter(std::vector<AviVideoFormat> streams, Sink sink, AviLimits limits)
-    : sink_(std::move(sink)), limits_(limits) {
+AviWriter::AviWriter(std::vector<AviVideoFormat> streams, Sink sink, Source source, AviLimits limits)
+    : sink_(std::move(sink)), source_(std::move(source)), limits_(limits) {
     for (size_t i = 0; i < streams.size(); ++i) {
         Stream s;
         s.format = streams[i];
@@ -114,7 +117,7 @@ HRESULT AviWriter::WriteFrame(size_t stream, uint8_t* data, size_t size) {
     const int64_t chunkBytes = 8 + int64_t(size) + int64_t(size % 2);
     const bool nextRiff = RiffHasFrames() && end_ + chunkBytes - riffAt_ > limits_.riffBytes;
     // The RIFF the frame goes into needs a super index entry of its own; closing this one takes one.
-    const size_t entriesBefore = s.riffFirstEntry + (nextRiff && !s.riffIndex.empty() ? 1 : 0);
+    const size_t entriesBefore = s.riffFirstEntry + (nextRiff && s.riffFrames > 0 ? 1 : 0);
     if (entriesBefore >= limits_.indexEntries) return S_FALSE;
     if (nextRiff) {
         const HRESULT hr = StartRiff();
@@ -130,8 +133,9 @@ HRESULT AviWriter::WriteFrame(size_t stream, uint8_t* data, size_t size) {
         hr = Write(end_ + 8 + int64_t(size), pad);
     }
     if (FAILED(hr)) return hr;
-    s.riffIndex.push_back({uint32_t(end_ + 8 - riffAt_), uint32_t(size)});
+    s.unindexed.push_back({uint32_t(end_ + 8 - riffAt_), uint32_t(size)});
     end_ += chunkBytes;
+    ++s.riffFrames;
     s.largest = std::max(s.largest, uint32_t(size));
     s.unindexedTime += s.format.timePerFrame;
     return s.unindexedTime >= kCheckpointInterval ? Checkpoint(Scope::kSinceCheckpoint) : S_OK;
@@ -158,25 +162,57 @@ HRESULT AviWriter::Checkpoint(Scope scope) {
 HRESULT AviWriter::WriteIndexChunk(Stream& stream, Scope scope) {
     stream.unindexedTime = 0;
     // When its super index is full, a stream's entries of this RIFF are merged into one.
-    const bool wholeRiff = scope == Scope::kWholeRiff || stream.superIndex.size() >= limits_.indexEntries;
-    const auto first = stream.riffIndex.begin() + ptrdiff_t(wholeRiff ? 0 : stream.indexedEntries);
-    const size_t frames = size_t(stream.riffIndex.end() - first);
-    if (frames == 0) return S_OK;
+    if (scope == Scope::kWholeRiff || stream.superIndex.size() >= limits_.indexEntries)
+        return WriteRiffIndexChunk(stream);
+    if (stream.unindexed.empty()) return S_OK;
     // Offsets count from the RIFF, which no frame of it lies 4 GiB beyond.
     RiffBytes ix;
-    ix.Code(stream.indexId).U32(uint32_t(kIndexHeadBytes + kChunkEntryBytes * frames));
-    ix.U16(kChunkEntryBytes / 4).U8(0).U8(AVI_INDEX_OF_CHUNKS).U32(uint32_t(frames)).Code(stream.chunkId);
-    ix.U64(uint64_t(riffAt_)).U32(0);
-    for (auto entry = first; entry != stream.riffIndex.end(); ++entry) ix.U32(entry->offset).U32(entry->bytes);
+    ix.Code(stream.indexId).U32(uint32_t(kIndexHeadBytes + kChunkEntryBytes * stream.unindexed.size()));
+    ix.U16(kChunkEntryBytes / 4).U8(0).U8(AVI_INDEX_OF_CHUNKS).U32(uint32_t(stream.unindexed.size()));
+    ix.Code(stream.chunkId).U64(uint64_t(riffAt_)).U32(0);
+    for (const IndexEntry& entry : stream.unindexed) ix.U32(entry.offset).U32(entry.bytes);
     const HRESULT hr = Write(end_, ix.Bytes());
     if (FAILED(hr)) return hr;
-    stream.indexedEntries = stream.riffIndex.size();
-    if (wholeRiff) {
-        stream.superIndex.resize(stream.riffFirstEntry);
-        stream.changedFrom = std::min(stream.changedFrom, stream.riffFirstEntry);
-    }
-    stream.superIndex.push_back({end_, uint32_t(ix.Size()), uint32_t(frames)});
+    stream.superIndex.push_back({end_, uint32_t(ix.Size()), uint32_t(stream.unindexed.size())});
+    stream.unindexed.clear();
     end_ += int64_t(ix.Size());
+    return S_OK;
+}
+
+// One index chunk for every frame of the stream in this RIFF, which then takes the place of the RIFF's
+// entries in the super index: the entries of the chunks written before, read back, then the frames since.
+HRESULT AviWriter::WriteRiffIndexChunk(Stream& stream) {
+    if (stream.riffFrames == 0) return S_OK;
+    const uint32_t chunkBytes = kIndexHeadBytes + kChunkEntryBytes * stream.riffFrames;
+    RiffBytes ix;
+    ix.Code(stream.indexId).U32(chunkBytes);
+    ix.U16(kChunkEntryBytes / 4).U8(0).U8(AVI_INDEX_OF_CHUNKS).U32(stream.riffFrames);
+    ix.Code(stream.chunkId).U64(uint64_t(riffAt_)).U32(0);
+    int64_t at = end_;
+    IndexChunkEntries written = RiffChunkEntries(stream);
+    const auto flush = [&] {
+        std::vector<uint8_t> bytes = ix.Bytes();
+        const HRESULT hr = Write(at, bytes);
+        at += int64_t(bytes.size());
+        ix = RiffBytes();
+        return hr;
+    };
+    HRESULT hr = S_OK;
+    for (size_t n = 1; SUCCEEDED(hr) && written.HasNext(); written.Pop(), ++n) {
+        ix.U32(written.Front().offset).U32(written.Front().bytes);
+        if (n % kEntriesAWrite == 0) hr = flush();
+    }
+    if (SUCCEEDED(hr)) hr = written.Failure();
+    if (FAILED(hr)) return hr;
+    for (const IndexEntry& entry : stream.unindexed) ix.U32(entry.offset).U32(entry.bytes);
+    hr = flush();
+    if (FAILED(hr)) return hr;
+    if (at != end_ + 8 + chunkBytes) return E_UNEXPECTED;  // the chunks listed fewer frames than were written
+    stream.superIndex.resize(stream.riffFirstEntry);
+    stream.changedFrom = std::min(stream.changedFrom, stream.riffFirstEntry);
+    stream.superIndex.push_back({end_, 8 + chunkBytes, stream.riffFrames});
+    stream.unindexed.clear();
+    end_ = at;
     return S_OK;
 }
 
@@ -209,28 +245,44 @@ HRESULT AviWriter::WriteHeader() {
 }
 
 // The old-style index of the first RIFF follows its "movi" list; offsets count from the list's "movi" code.
+// Every frame of the RIFF is in an index chunk by now; the streams' frames are taken in file order, each
+// time from the stream whose next frame comes first.
 HRESULT AviWriter::WriteOldIndex() {
-    size_t frames = 0;
-    for (const Stream& s : streams_) frames += s.riffIndex.size();
+    uint32_t frames = 0;
+    std::vector<IndexChunkEntries> entries;
+    for (const Stream& s : streams_) {
+        frames += s.riffFrames;
+        entries.push_back(RiffChunkEntries(s));
+    }
     RiffBytes idx;
-    idx.Code("idx1").U32(uint32_t(kOldEntryBytes * frames));
-    // The streams' frames in file order: each time the stream whose next frame comes first.
-    std::vector<size_t> next(streams_.size(), 0);
-    for (size_t written = 0; written < frames; ++written) {
-        size_t pick = streams_.size();
-        for (size_t i = 0; i < streams_.size(); ++i) {
-            if (next[i] == streams_[i].riffIndex.size()) continue;
-            if (pick == streams_.size() ||
-                streams_[i].riffIndex[next[i]].offset < streams_[pick].riffIndex[next[pick]].offset)
+    idx.Code("idx1").U32(kOldEntryBytes * frames);
+    int64_t at = end_;
+    HRESULT hr = S_OK;
+    for (size_t n = 1; SUCCEEDED(hr); ++n) {
+        size_t pick = entries.size();
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i].HasNext() &&
+                (pick == entries.size() || entries[i].Front().offset < entries[pick].Front().offset))
                 pick = i;
         }
-        const IndexEntry& entry = streams_[pick].riffIndex[next[pick]++];
+        if (pick == entries.size()) break;
+        const IndexEntry entry = entries[pick].Front();
+        entries[pick].Pop();
         idx.Code(streams_[pick].chunkId).U32(AVIIF_KEYFRAME);
         idx.U32(uint32_t(riffAt_ + entry.offset - 8 - (moviAt_ + 8))).U32(entry.bytes);
+        if (n % kEntriesAWrite == 0) {
+            hr = Write(at, idx.Bytes());
+            at += int64_t(idx.Size());
+            idx = RiffBytes();
+        }
     }
-    HRESULT hr = Write(end_, idx.Bytes());
+    for (const IndexChunkEntries& e : entries)
+        if (SUCCEEDED(hr)) hr = e.Failure();
+    if (SUCCEEDED(hr)) hr = Write(at, idx.Bytes());
     if (FAILED(hr)) return hr;
-    end_ += int64_t(idx.Size());
+    at += int64_t(idx.Size());
+    if (at != end_ + 8 + int64_t(kOldEntryBytes) * frames) return E_UNEXPECTED;
+    end_ = at;
     std::vector<uint8_t> riffSize = RiffBytes().U32(uint32_t(end_ - riffAt_ - 8)).Bytes();
     return Write(riffAt_ + 4, riffSize, true);
 }
@@ -252,14 +304,20 @@ HRESULT AviWriter::StartRiff() {
     ++riffs_;
     for (Stream& s : streams_) {
         s.riffFirstEntry = s.superIndex.size();
-        s.riffIndex.clear();
-        s.indexedEntries = 0;
+        s.riffFrames = 0;
     }
     return S_OK;
 }
 
 bool AviWriter::RiffHasFrames() const {
-    return std::any_of(streams_.begin(), streams_.end(), [](const Stream& s) { return !s.riffIndex.empty(); });
+    return std::any_of(streams_.begin(), streams_.end(), [](const Stream& s) { return s.riffFrames > 0; });
+}
+
+IndexChunkEntries AviWriter::RiffChunkEntries(const Stream& stream) const {
+    std::vector<IndexChunkEntries::Chunk> chunks;
+    for (size_t i = stream.riffFirstEntry; i < stream.superIndex.size(); ++i)
+        chunks.push_back({stream.superIndex[i].position, stream.superIndex[i].frames});
+    return IndexChunkEntries(std::move(chunks), source_);
 }
 
 uint32_t AviWriter::IndexedFrames(const Stream& stream) const {

@@ -11,15 +11,18 @@
 // first), so at any moment the header describes whole data. A closed RIFF gets one index chunk for all its
 // frames; the first RIFF also gets the old-style index ("idx1") when it is closed or the file is finished.
 //
-// Bytes leave through a sink as (file position, bytes); the writer never reads back. Not thread-safe: the
-// AVI multiplexer calls it under its own lock.
+// Bytes leave through a sink as (file position, bytes). The writer keeps in memory only the frames since the
+// last checkpoint: an index of a whole RIFF is made from the index chunks the file holds already, read back
+// through a source a block at a time, so that a recording of weeks needs no more memory than one of
+// minutes. What it reads back it wrote itself and never changes. Not thread-safe: the AVI multiplexer calls
+// it under its own lock.
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <vector>
 
+#include "platform/media/avi_index_chunks.h"
 #include "platform/media/media_type.h"
 #include "platform/media/results.h"
 
@@ -48,8 +51,10 @@ public:
     // Writes `size` bytes at `position` of the file. With `syncFirst` set, everything written before must be
     // durable before these bytes are written: they describe it.
     using Sink = std::function<HRESULT(int64_t position, uint8_t* data, size_t size, bool syncFirst)>;
+    // Reads `size` bytes at `position` of the file, all of them written through the sink before.
+    using Source = std::function<HRESULT(int64_t position, uint8_t* data, size_t size)>;
 
-    AviWriter(std::vector<AviVideoFormat> streams, Sink sink, AviLimits limits = {});
+    AviWriter(std::vector<AviVideoFormat> streams, Sink sink, Source source, AviLimits limits = {});
 
     // Writes the header of a recording without frames.
     [[nodiscard]] HRESULT Begin();
@@ -62,10 +67,7 @@ public:
 private:
     // A frame as index chunks give it: where its data starts, counted from its RIFF (a RIFF stays far below
     // 4 GiB), and its size.
-    struct IndexEntry {
-        uint32_t offset;
-        uint32_t bytes;
-    };
+    using IndexEntry = IndexChunkEntries::Entry;
     struct SuperEntry {
         int64_t position;  // of an index chunk
         uint32_t bytes;    // the whole chunk
@@ -82,10 +84,8 @@ private:
         std::vector<SuperEntry> superIndex;
         size_t riffFirstEntry = 0;  // the first super index entry of the current RIFF
         size_t changedFrom = 0;     // super index entries from here on are not in the file yet
-        // The current RIFF's frames, in file order: what its closing index chunk and, in the first RIFF, the
-        // old-style index are made of. A RIFF's size bounds them, and a deque grows without copying itself.
-        std::deque<IndexEntry> riffIndex;
-        size_t indexedEntries = 0;  // riffIndex before this one are in index chunks
+        uint32_t riffFrames = 0;    // written into the current RIFF
+        std::vector<IndexEntry> unindexed;  // the frames since the last index chunk, in file order
     };
     enum class Scope { kSinceCheckpoint, kWholeRiff };
 
@@ -95,10 +95,13 @@ private:
     [[nodiscard]] HRESULT Write(int64_t position, std::vector<uint8_t>& bytes, bool syncFirst = false);
     [[nodiscard]] HRESULT Checkpoint(Scope scope);
     [[nodiscard]] HRESULT WriteIndexChunk(Stream& stream, Scope scope);
+    [[nodiscard]] HRESULT WriteRiffIndexChunk(Stream& stream);
     [[nodiscard]] HRESULT WriteHeader();
     [[nodiscard]] HRESULT WriteOldIndex();
     [[nodiscard]] HRESULT StartRiff();
     uint32_t IndexedFrames(const Stream& stream) const;
+    // The frames of the current RIFF that `stream`'s index chunks list.
+    IndexChunkEntries RiffChunkEntries(const Stream& stream) const;
     bool RiffHasFrames() const;
 
     std::vector<uint8_t> MainHeader() const;
@@ -107,6 +110,7 @@ private:
 
     std::vector<Stream> streams_;
     Sink sink_;
+    Source source_;
     AviLimits limits_;
     int64_t end_ = 0;            // where the next chunk goes
     int64_t riffAt_ = 0;         // the current RIFF

@@ -46,7 +46,7 @@ bool FileWriter::PinAccepts(IPin&, const AM_MEDIA_TYPE& type) {
 HRESULT FileWriter::OnRun() {
     std::lock_guard<std::mutex> lock(mutex_);
     if (fileName_.empty()) return E_UNEXPECTED;
-    fd_ = ::open(NativePath(fileName_).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    fd_ = ::open(NativePath(fileName_).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     return fd_ < 0 ? VFW_E_FILE_ERROR : S_OK;
 }
 
@@ -60,6 +60,19 @@ HRESULT FileWriter::Receive(IPin&, MediaSample& sample) {
             ::pwrite(fd_, sample.data + done, sample.length - done, off_t(sample.position + done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return VFW_E_FILE_ERROR;
+        done += size_t(n);
+    }
+    return S_OK;
+}
+
+HRESULT FileWriter::ReadBack(int64_t position, uint8_t* data, size_t size) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (fd_ < 0) return VFW_E_WRONG_STATE;
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd_, data + done, size - done, off_t(position + int64_t(done)));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return VFW_E_FILE_ERROR;  // an error, or the file ends before what was asked
         done += size_t(n);
     }
     return S_OK;

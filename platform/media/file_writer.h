@@ -26,6 +26,9 @@ public:
 
     HRESULT SetFileName(const std::wstring& fileName, const AM_MEDIA_TYPE* type) override;
     HRESULT GetCurFile(std::wstring* fileName, AM_MEDIA_TYPE* type) override;
+    // Reads back `size` bytes at `position` of the file while it runs, all of them received before: the
+    // filter upstream that lays the file out reads its own index back (the AVI multiplexer).
+    HRESULT ReadBack(int64_t position, uint8_t* data, size_t size);
 
 protected:
     std::vector<AM_MEDIA_TYPE> PinMediaTypes(IPin& pin) override;

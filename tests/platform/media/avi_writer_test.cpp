@@ -21,17 +21,23 @@ constexpr int kWidth = 64, kHeight = 48;
 constexpr size_t kFrameBytes = kWidth * kHeight * 3;
 constexpr REFERENCE_TIME kTwentyASecond = kUnitsPerSecond / 20;
 
-// Writes what the writer sends into a file, and fails every write from `failFrom` on.
+// Writes what the writer sends into a file, and fails every write from `failFrom` on; reads it back.
 class FileSink {
 public:
     explicit FileSink(const std::string& path)
-        : fd_(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)) {}
+        : fd_(open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)) {}
     ~FileSink() { close(fd_); }
 
     AviWriter::Sink Sink() {
         return [this](int64_t position, uint8_t* data, size_t size, bool) {
             if (writes_++ >= failFrom) return VFW_E_FILE_ERROR;
             return pwrite(fd_, data, size, off_t(position)) == ssize_t(size) ? S_OK : VFW_E_FILE_ERROR;
+        };
+    }
+
+    AviWriter::Source Source() {
+        return [this](int64_t position, uint8_t* data, size_t size) {
+            return pread(fd_, data, size, off_t(position)) == ssize_t(size) ? S_OK : VFW_E_FILE_ERROR;
         };
     }
 
@@ -54,7 +60,7 @@ TEST(AviWriter, ManyRiffsAndAFullIndexKeepEveryFrameInItsPlace) {
     FileSink sink(file);
     // About 56 frames a RIFF, two checkpoints in each; four index entries fill up in the third RIFF, are
     // merged in the fourth, and leave no room for a fifth.
-    AviWriter writer({{kWidth, kHeight, false, kTwentyASecond}}, sink.Sink(), AviLimits{512 * 1024, 4});
+    AviWriter writer({{kWidth, kHeight, false, kTwentyASecond}}, sink.Sink(), sink.Source(), AviLimits{512 * 1024, 4});
     ASSERT_EQ(writer.Begin(), S_OK);
     int written = 0;
     HRESULT hr = S_OK;
@@ -87,24 +93,34 @@ TEST(AviWriter, ManyRiffsAndAFullIndexKeepEveryFrameInItsPlace) {
     for (int i = 0; i < written; ++i) EXPECT_EQ(rgb[kFrameBytes * size_t(i)], uint8_t(i)) << "frame " << i;
 }
 
-TEST(AviWriter, ALongRecordingKeepsOnlyItsCurrentRiffsIndex) {
-    // Weeks of alarm in small: RIFFs of 64 KB and frames of 16 bytes, about 2,700 frames a RIFF, 30 RIFFs.
-    constexpr int64_t kRiffBytes = 64 * 1024;
+TEST(AviWriter, ALongRecordingKeepsNoIndexOfItsFramesInMemory) {
+    // Weeks of alarm in small: RIFFs of 256 KB, frames of 16 bytes, 131,000 frames. Whole-RIFF
+    // indexes and the old-style index are read back from the file, so what stays in memory is the frames
+    // since the last checkpoint (a second) and the super index.
+    TempFolder folder;
+    const std::string file = folder.native() + "long.avi";
+    FileSink sink(file);
+    constexpr int64_t kRiffBytes = 256 * 1024;
     constexpr size_t kFrameSize = 16;
-    constexpr size_t kFramesPerRiff = kRiffBytes / (8 + kFrameSize);
-    AviWriter writer({{kWidth, kHeight, true, kTwentyASecond}}, [](int64_t, uint8_t*, size_t, bool) { return S_OK; },
+    constexpr size_t kFrames = 12 * kRiffBytes / (8 + kFrameSize);
+    AviWriter writer({{kWidth, kHeight, true, kTwentyASecond}}, sink.Sink(), sink.Source(),
                      AviLimits{kRiffBytes, 512});
     ASSERT_EQ(writer.Begin(), S_OK);
     std::vector<uint8_t> frame(kFrameSize, 7);
     const size_t before = testing::LiveHeapBytes();
     size_t most = 0;
-    for (size_t i = 0; i < 30 * kFramesPerRiff; ++i) {
+    for (size_t i = 0; i < kFrames; ++i) {
         ASSERT_EQ(writer.WriteFrame(0, frame.data(), frame.size()), S_OK) << "frame " << i;
         most = std::max(most, testing::LiveHeapBytes() - before);
     }
     ASSERT_EQ(writer.Finish(), S_OK);
-    // What the closing index chunk of a RIFF needs, 8 bytes a frame, with room for the container's own.
-    EXPECT_LT(most, kFramesPerRiff * 10 + 8 * 1024);
+    EXPECT_LT(most, 16u * 1024) << "bytes kept while recording " << kFrames << " frames";
+
+    const auto layout = ReadAviLayout(file);
+    ASSERT_TRUE(layout);
+    EXPECT_TRUE(layout->sizesFit);
+    EXPECT_GE(layout->riffs, 12);  // the index chunks take their room too
+    EXPECT_EQ(layout->indexedFrames, int(kFrames));
 }
 
 TEST(AviWriter, StreamsOfTheirOwnSizeAndRateInterleave) {
@@ -112,7 +128,7 @@ TEST(AviWriter, StreamsOfTheirOwnSizeAndRateInterleave) {
     const std::string file = folder.native() + "two.avi";
     FileSink sink(file);
     AviWriter writer({{kWidth, kHeight, false, kTwentyASecond}, {32, 24, false, kUnitsPerSecond / 10}},
-                     sink.Sink());
+                     sink.Sink(), sink.Source());
     ASSERT_EQ(writer.Begin(), S_OK);
     for (int i = 0; i < 60; ++i) {
         std::vector<uint8_t> frame = NumberedFrame(i);
@@ -139,7 +155,7 @@ TEST(AviWriter, AFailedWriteIsReturnedAndTheFileKeepsItsLastCheckpoint) {
     TempFolder folder;
     const std::string file = folder.native() + "full.avi";
     FileSink sink(file);
-    AviWriter writer({{kWidth, kHeight, false, kTwentyASecond}}, sink.Sink());
+    AviWriter writer({{kWidth, kHeight, false, kTwentyASecond}}, sink.Sink(), sink.Source());
     ASSERT_EQ(writer.Begin(), S_OK);
     // Thirty frames (one checkpoint) go in whole, then the disk is full.
     int frames = 0;
@@ -169,7 +185,7 @@ TEST(AviWriter, AFileCutOffAfterAnyOfItsWritesKeepsEveryChunkWithinItsList) {
     const auto record = [&](size_t failFrom) {
         FileSink sink(folder.native() + "cut.avi");
         sink.failFrom = failFrom;
-        AviWriter writer({{kWidth, kHeight, false, kTwentyASecond}}, sink.Sink(), AviLimits{256 * 1024, 8});
+        AviWriter writer({{kWidth, kHeight, false, kTwentyASecond}}, sink.Sink(), sink.Source(), AviLimits{256 * 1024, 8});
         if (writer.Begin() != S_OK) return sink.Writes();
         for (int n = 0; n < 70; ++n) {
             std::vector<uint8_t> frame = NumberedFrame(n);
