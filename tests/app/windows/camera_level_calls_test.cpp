@@ -1,62 +1,18 @@
 #include "app/windows/camera_level_calls.h"
 
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <thread>
 
 #include "engine/ipcam/ip_camera_device.h"
 #include "platform/ui/messages.h"
+#include "tests/app/windows/silent_camera.h"
 #include "tests/platform/base/log_capture.h"
 #include "tests/support/threads_refused.h"
 
 namespace kestrova {
 namespace {
-
-// A camera that lets the call connect (the system's queue takes it) and never answers.
-class UnansweringCamera {
-public:
-    UnansweringCamera() : listener_(::socket(AF_INET, SOCK_STREAM, 0)) {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), size);
-        ::listen(listener_, 4);
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size);
-        port_ = ntohs(address.sin_port);
-    }
-    ~UnansweringCamera() {
-        if (client_ >= 0) ::close(client_);
-        ::close(listener_);
-    }
-    int Port() const { return port_; }
-
-    // Takes the call's connection from the queue once it is there; false when none came in 10 s.
-    bool TakeCall() {
-        pollfd waiting{listener_, POLLIN, 0};
-        if (::poll(&waiting, 1, 10000) != 1) return false;
-        client_ = ::accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK);
-        return client_ >= 0;
-    }
-    // Whether the caller has closed its end, read without waiting.
-    bool CallerClosed() {
-        char byte;
-        ssize_t got;
-        while ((got = ::recv(client_, &byte, 1, MSG_DONTWAIT)) > 0) {
-        }
-        return got == 0;
-    }
-
-private:
-    int listener_;
-    int client_ = -1;
-    int port_ = 0;
-};
 
 struct CameraAt {
     explicit CameraAt(int port) {
@@ -70,7 +26,7 @@ struct CameraAt {
 };
 
 TEST(CameraLevelCallsTest, TheCallsGoAtOnceAndTheCallInFlightHasEndedWhenTheProgramEnds) {
-    UnansweringCamera silent;
+    SilentCamera silent;
     CameraAt camera(silent.Port());
     {
         CameraLevelCalls calls(camera.device, nullptr, WM_APP);
@@ -83,7 +39,7 @@ TEST(CameraLevelCallsTest, TheCallsGoAtOnceAndTheCallInFlightHasEndedWhenTheProg
 }
 
 TEST(CameraLevelCallsTest, AThreadThatCannotStartIsLoggedAndItsRequestDropped) {
-    UnansweringCamera silent;
+    SilentCamera silent;
     CameraAt camera(silent.Port());
     testing::LogCapture log;
     std::thread refusing([&] {

@@ -1,12 +1,7 @@
 #include "app/windows/device_prop_window.h"
 
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -16,6 +11,7 @@
 #include "platform/ui/testing/message_pump.h"
 #include "platform/ui/windows.h"
 #include "tests/app/windows/property_window_fixture.h"
+#include "tests/app/windows/silent_camera.h"
 #include "tests/peers/fakecam/fake_camera.h"
 #include "tests/support/wait_until.h"
 #include "toolkit/slider.h"
@@ -137,49 +133,6 @@ TEST_F(DevicePropWindowTest, AnIpCameraShowsOnlyCloseAndItsLevelsFromTheCamerasR
         Press(window, kCloseId);
     });
 }
-
-// A camera that takes the connection and never answers: a listener nobody accepts from.
-class SilentCamera {
-public:
-    SilentCamera() : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        ::bind(socket_, reinterpret_cast<sockaddr*>(&address), size);
-        ::listen(socket_, 4);
-        ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &size);
-        port_ = ntohs(address.sin_port);
-    }
-    ~SilentCamera() { ::close(socket_); }
-    int Port() const { return port_; }
-    // Whether a client is connected and still waiting for its answer. The camera's call connects from a
-    // thread of its own, so its connection may still be on its way: it gets a few seconds to arrive. A
-    // connection already closed is passed over: another test process, probing a port it found free, may
-    // have reached this one. The client's connection is closed afterwards, which ends its call.
-    bool ClientWaiting() {
-        using std::chrono::steady_clock;
-        const auto deadline = steady_clock::now() + std::chrono::seconds(10);
-        for (auto now = steady_clock::now(); now < deadline; now = steady_clock::now()) {
-            pollfd listener{socket_, POLLIN, 0};
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
-            if (::poll(&listener, 1, int(left.count()) + 1) != 1) return false;
-            const int client = ::accept4(socket_, nullptr, nullptr, SOCK_NONBLOCK);
-            if (client < 0) return false;
-            char byte;
-            while (::recv(client, &byte, 1, MSG_DONTWAIT) > 0) {
-            }
-            const bool open = ::recv(client, &byte, 1, MSG_DONTWAIT | MSG_PEEK) < 0 && errno == EAGAIN;
-            ::close(client);
-            if (open) return true;
-        }
-        return false;
-    }
-
-private:
-    int socket_;
-    int port_ = 0;
-};
 
 TEST_F(DevicePropWindowTest, ACameraThatDoesNotAnswerLeavesTheWindowResponsive) {
     SilentCamera silent;

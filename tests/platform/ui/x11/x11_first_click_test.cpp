@@ -11,6 +11,7 @@
 #include "platform/ui/button.h"
 #include "tests/platform/ui/x11/x11_fixture.h"
 #include "tests/support/openbox_start.h"
+#include "tests/support/required_peer.h"
 #include "tests/support/wait_until.h"
 
 namespace kestrova::uitest {
@@ -128,7 +129,7 @@ protected:
     }
 
     void SetUp() override {
-        if (!ToolsInstalled()) GTEST_SKIP() << "openbox, xdotool or x11-utils is not installed";
+        KESTROVA_REQUIRE_PEER(ToolsInstalled(), "openbox, xdotool or x11-utils is not installed");
         X11Test::SetUp();
         if (HasFatalFailure()) return;
         g_x11 = x11;
