@@ -10,6 +10,7 @@
 
 #include "platform/base/files.h"
 #include "platform/base/text.h"
+#include "platform/shell/shell_open.h"
 #include "tests/platform/shell/debug_lines.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wait_until.h"
@@ -61,6 +62,9 @@ TEST_F(KeepAwakeTest, HoldsOneSleepInhibitorUntilGivenBack) {
 }
 
 TEST_F(KeepAwakeTest, TheInhibitorEndsWithTheProgram) {
+    // The child is a copy of this process with only the forking thread: an earlier test's thread that waits
+    // for its holder must be over, not copied half-way into the child's records of threads to join.
+    StopWatchingPrograms();
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) _exit(KeepSystemAwake(true) ? 0 : 1);
