@@ -10,7 +10,6 @@
 #include "platform/ui/backends/x11/xlib.h"
 #include "platform/ui/button.h"
 #include "tests/platform/ui/x11/x11_fixture.h"
-#include "tests/support/openbox_start.h"
 #include "tests/support/required_peer.h"
 #include "tests/support/wait_until.h"
 
@@ -27,11 +26,7 @@ constexpr wchar_t kBoxClass[] = L"X11TestBox";
 constexpr SIZE kBoxSize{276, 180};
 constexpr POINT kOpenAt{260, 200};  // where the owner is clicked to open a box
 
-bool ToolsInstalled() {
-    for (const char* tool : {"openbox", "xdotool", "xprop"})
-        if (std::system((std::string("command -v ") + tool + " >/dev/null").c_str()) != 0) return false;
-    return true;
-}
+bool ToolsInstalled() { return ToolsOnPath({"openbox", "xdotool", "xprop"}); }
 
 ui::X11Backend* g_x11 = nullptr;
 
@@ -125,7 +120,7 @@ protected:
     static void SetUpTestSuite() {
         if (!ToolsInstalled()) return;
         X11Test::SetUpTestSuite();
-        if (server && !server->Launch(testing::OpenboxCommand())) TearDownTestSuite();
+        LaunchOpenbox();
     }
 
     void SetUp() override {
@@ -133,14 +128,7 @@ protected:
         X11Test::SetUp();
         if (HasFatalFailure()) return;
         g_x11 = x11;
-        ASSERT_TRUE(PumpUntil(
-            [] {
-                std::string mark;
-                server->Read(testing::OpenboxReadyQuery(), &mark);
-                return mark.find(testing::kOpenboxReady) != std::string::npos;
-            },
-            kStartPatience))
-            << "openbox did not start";
+        WaitForOpenbox();
     }
 };
 

@@ -1,9 +1,12 @@
 #include "tests/platform/ui/x11/x11_fixture.h"
 
 #include <chrono>
+#include <cstdlib>
+#include <string>
 
 #include "platform/base/clock.h"
 #include "platform/ui/testing/message_pump.h"
+#include "tests/support/openbox_start.h"
 
 namespace kestrova::uitest {
 namespace {
@@ -68,6 +71,29 @@ void X11Test::SetUpTestSuite() {
 void X11Test::TearDownTestSuite() {
     delete server;
     server = nullptr;
+}
+
+bool ToolsOnPath(std::initializer_list<const char*> tools) {
+    for (const char* tool : tools)
+        if (std::system((std::string("command -v ") + tool + " >/dev/null").c_str()) != 0) return false;
+    return true;
+}
+
+void X11Test::LaunchOpenbox() {
+    if (server && !server->Launch(testing::OpenboxCommand())) TearDownTestSuite();
+}
+
+void X11Test::WaitForOpenbox() {
+    // How long the manager may take to start on a busy machine.
+    constexpr std::chrono::seconds kOpenboxPatience{20};
+    ASSERT_TRUE(PumpUntil(
+        [] {
+            std::string mark;
+            server->Read(testing::OpenboxReadyQuery(), &mark);
+            return mark.find(testing::kOpenboxReady) != std::string::npos;
+        },
+        kOpenboxPatience))
+        << "openbox did not start";
 }
 
 void X11Test::SetUp() {

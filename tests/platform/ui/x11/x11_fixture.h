@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@
 #include "tests/support/temp_folder.h"
 
 namespace kestrova::uitest {
+
+// Whether every one of `tools` is on the PATH: the desktop programs a test runs.
+bool ToolsOnPath(std::initializer_list<const char*> tools);
 
 class X11Test : public ::testing::Test {
 protected:
@@ -35,6 +39,11 @@ protected:
     void ForgetInput();
     // Waits until the display shows the layer's windows as they are now, then captures the screen.
     void Shoot();
+
+    // For fixtures whose server runs openbox: starting it in the suite's set-up, and waiting in each test's
+    // set-up until it has started.
+    static void LaunchOpenbox();
+    void WaitForOpenbox();
 
     static XvfbServer* server;
     ui::X11Backend* x11 = nullptr;

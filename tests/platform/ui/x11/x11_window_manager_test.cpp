@@ -8,7 +8,6 @@
 #include "platform/ui/backends/x11/xlib.h"
 #include "platform/ui/focus.h"
 #include "tests/platform/ui/x11/x11_fixture.h"
-#include "tests/support/openbox_start.h"
 #include "tests/support/required_peer.h"
 #include "tests/support/window_ids.h"
 
@@ -23,11 +22,7 @@ constexpr uint32_t kBlue = 0x0000FF;
 // How long a program of the desktop may take to start on a busy machine.
 constexpr std::chrono::seconds kStartPatience{20};
 
-bool ToolsInstalled() {
-    for (const char* tool : {"openbox", "wmctrl", "xprop", "xmessage"})
-        if (std::system((std::string("command -v ") + tool + " >/dev/null").c_str()) != 0) return false;
-    return true;
-}
+bool ToolsInstalled() { return ToolsOnPath({"openbox", "wmctrl", "xprop", "xmessage"}); }
 
 // A connection of the test's own that sees what programs ask of the window manager (the messages sent to the
 // root window) and where the windows are.
@@ -128,21 +123,14 @@ protected:
     static void SetUpTestSuite() {
         if (!ToolsInstalled()) return;
         X11ToolsTest::SetUpTestSuite();
-        if (server && !server->Launch(testing::OpenboxCommand())) TearDownTestSuite();
+        LaunchOpenbox();
     }
 
     void SetUp() override {
         KESTROVA_REQUIRE_PEER(ToolsInstalled(), "openbox, wmctrl or x11-utils is not installed");
         X11Test::SetUp();
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(PumpUntil(
-            [] {
-                std::string mark;
-                server->Read(testing::OpenboxReadyQuery(), &mark);
-                return mark.find(testing::kOpenboxReady) != std::string::npos;
-            },
-            kStartPatience))
-            << "openbox did not start";
+        WaitForOpenbox();
     }
 
     bool Managed(HWND hwnd) const {
