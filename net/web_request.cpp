@@ -4,6 +4,7 @@
 
 #include "platform/base/ascii_case.h"
 #include "platform/net/base64.h"
+#include "platform/net/http_head.h"
 
 namespace kestrova {
 namespace {
@@ -13,12 +14,6 @@ std::string FieldFrom(std::string_view text, size_t start, char stop) {
     if (start >= text.size()) return {};
     std::string_view rest = text.substr(start, kWebRequestFieldLimit);
     return std::string(rest.substr(0, rest.find(stop)));
-}
-
-std::string_view TrimBlanks(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    return text;
 }
 
 // Whether a "Connection" field of the head lists the option "close". Field names and options are compared
@@ -32,7 +27,7 @@ bool AsksToClose(std::string_view head) {
         std::string_view options = field.substr(kName.size());
         while (!options.empty()) {
             const size_t comma = options.find(',');
-            if (EqualsIgnoringCase(TrimBlanks(options.substr(0, comma)), "close")) return true;
+            if (EqualsIgnoringCase(TrimFieldBlanks(options.substr(0, comma)), "close")) return true;
             options = comma == std::string_view::npos ? std::string_view() : options.substr(comma + 1);
         }
     }

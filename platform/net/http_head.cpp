@@ -10,12 +10,6 @@ namespace {
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kContentLength = "Content-Length:";
 
-std::string_view TrimBlanks(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    return text;
-}
-
 // The number `text` is in decimal digits, saturated at the largest count; nothing when it is anything else.
 std::optional<uint64_t> DecimalCount(std::string_view text) {
     if (text.empty()) return std::nullopt;
@@ -36,9 +30,15 @@ std::optional<uint64_t> ReadContentLength(std::string_view head) {
          head.remove_prefix(end + kLineEnd.size())) {
         const std::string_view line = head.substr(0, end);
         if (StartsIgnoringCase(line, kContentLength))
-            return DecimalCount(TrimBlanks(line.substr(kContentLength.size())));
+            return DecimalCount(TrimFieldBlanks(line.substr(kContentLength.size())));
     }
     return std::nullopt;
+}
+
+std::string_view TrimFieldBlanks(std::string_view value) {
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+    while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
+    return value;
 }
 
 }  // namespace kestrova

@@ -15,4 +15,7 @@ namespace kestrova {
 // or as much of it as has arrived: a line counts once its CR LF is there.
 std::optional<uint64_t> ReadContentLength(std::string_view head);
 
+// A field's value without the blanks (spaces and tabs) HTTP allows around it.
+std::string_view TrimFieldBlanks(std::string_view value);
+
 }  // namespace kestrova
